@@ -1,0 +1,110 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Ref.h"
+#include "platform/time/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Scene;
+class Transform;
+
+/// Base of everything attached to a scene object. Created only by SceneObject::AddComponent
+/// and destroyed with its object (or by Scene::Destroy); nobody deletes one by hand.
+///
+/// Life cycle, on the engine's main thread:
+/// - OnCreate: once, when added to an object active in the hierarchy, or when the object
+///   first becomes active.
+/// - OnEnable / OnDisable: each time the component becomes or stops being active and enabled.
+/// - OnStart: once, before the component's first OnUpdate, in the frame's start step; a
+///   component added during a frame starts in the next one.
+/// - OnUpdate: every frame while active and enabled. OnLateUpdate: every frame in the late
+///   step, after everything has moved.
+/// - OnDestroy: once, at the end of the frame in which it (or its object) was destroyed.
+///
+/// A component must be copy-constructible: copying a template object copies every component
+/// with its current field values. Routines, delayed calls and the component's identity are
+/// not copied.
+class Component : public Trackable {
+ public:
+  virtual ~Component();
+
+  SceneObject& Object() const { return *owner; }
+  Transform& GetTransform() const;
+  Scene& GetScene() const;
+
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool value);
+  /// Enabled and on an object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  /// The component's class name without namespaces (for logs and state dumps).
+  std::string_view TypeName() const { return typeName; }
+
+  // Timed routines -----------------------------------------------------------------------
+
+  /// Registers a routine created by calling one of this component's coroutine functions.
+  /// It has already run up to its first wait; it ends with the object's deactivation or
+  /// destruction. Refused (logged, routine dropped) while the object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  /// Ends one routine of this component; a handle that already ended is ignored.
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Delayed calls by name ----------------------------------------------------------------
+
+  /// Calls the registered operation `name` once after `delay` scaled seconds.
+  void Invoke(std::string_view name, float delay);
+  /// Calls `name` after `delay` scaled seconds, then every `rate` scaled seconds until cancelled.
+  void InvokeRepeating(std::string_view name, float delay, float rate);
+  /// Cancels every pending call of `name`.
+  void CancelInvoke(std::string_view name);
+  /// Cancels every pending call of this component.
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+ protected:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+
+  /// Makes a member operation callable by name through the delayed calls.
+  template <class T>
+  void RegisterCall(std::string name, void (T::*operation)()) {
+    calls[std::move(name)] = [operation](Component& self) { (static_cast<T&>(self).*operation)(); };
+  }
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class DelayedCalls;
+
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  bool CallByName(const std::string& name);
+
+  SceneObject* owner = nullptr;
+  std::string_view typeName;
+  Cloner cloner = nullptr;
+  std::map<std::string, std::function<void(Component&)>, std::less<>> calls;
+  std::uint64_t creationOrder = 0;
+  bool enabled = true;
+  bool created = false;
+  bool started = false;
+  bool enableSent = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool destroying = false;
+};
+
+}  // namespace platform

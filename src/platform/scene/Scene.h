@@ -1,0 +1,138 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/scene/FrameStep.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneService.h"
+#include "platform/time/DelayedCalls.h"
+#include "platform/time/RoutineScheduler.h"
+
+namespace platform {
+
+class Clock;
+
+/// Owns scene objects, their components, their routines and delayed calls, and the
+/// per-scene services. Destruction is deferred to the end of the frame.
+class Scene {
+ public:
+  Scene(std::string name, const Clock& clock);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name; }
+  const Clock& GetClock() const { return clock; }
+
+  /// A new active object at the origin, under `parent` (nullptr: a root).
+  SceneObject& CreateObject(std::string objectName, Transform* parent = nullptr);
+
+  /// Copies `original` (from any scene) and its descendants with every component's current
+  /// field values, at a world position and rotation, under `parent` if given. Handles that
+  /// point inside the original point to the matching part of the copy; others are kept.
+  SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position,
+                           const glm::quat& rotation, Transform* parent = nullptr);
+  /// Copies `original` under `parent` keeping the original's local placement.
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent);
+
+  /// Destroys the object and its children at the end of this frame, or after `delay`
+  /// scaled seconds (then at the end of that frame). Handles read empty from then on.
+  void Destroy(SceneObject& object, float delay = 0.f);
+  /// Destroys one component at the end of this frame.
+  void Destroy(Component& component);
+
+  /// First active object of that name in creation order; "a/b" walks down from a root.
+  SceneObject* Find(std::string_view nameOrPath) const;
+  /// Like Find, but inactive objects count too.
+  SceneObject* FindIncludingInactive(std::string_view nameOrPath) const;
+
+  /// Components of kind T on objects active in the hierarchy, in creation order.
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> out;
+    for (Component* c : components)
+      if (c && !c->destroying && c->owner->ActiveInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : components)
+      if (c && !c->destroying && c->owner->ActiveInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+
+  /// Root objects in sibling order.
+  const std::vector<Transform*>& Roots() const { return roots; }
+  /// Every object, in creation order.
+  std::vector<SceneObject*> Objects() const;
+  std::size_t ObjectCount() const { return objects.size(); }
+
+  /// The scene's service of kind S, made on first use.
+  template <class S>
+  S& Service() {
+    auto it = services.find(typeid(S));
+    if (it != services.end()) return static_cast<S&>(*it->second);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    serviceOrder.push_back(owned.get());
+    services.emplace(typeid(S), std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* FindService() const {
+    auto it = services.find(typeid(S));
+    return it == services.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  RoutineScheduler& Routines() { return routines; }
+  DelayedCalls& Calls() { return calls; }
+
+  // Frame steps, called by the engine's frame loop in its order.
+  void RunServices(FrameStep step);
+  void StartPending();
+  void UpdateAll();
+  void RunDelayedCallsAndRoutines();
+  void LateUpdateAll();
+  void EndOfFrame();
+
+ private:
+  friend class SceneObject;
+  friend class Transform;
+
+  void Register(Component& component);
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  SceneObject* FindImpl(std::string_view nameOrPath, bool includeInactive) const;
+  SceneObject& CopyTree(const SceneObject& original, Transform* parent);
+
+  std::string name;
+  const Clock& clock;
+  std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
+  std::vector<Transform*> roots;
+  std::vector<Component*> components;  // creation order; nulls compacted at end of frame
+  std::uint64_t nextCreationOrder = 0;
+  std::vector<Ref<SceneObject>> destroyQueue;
+  std::vector<Ref<Component>> componentDestroyQueue;
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services;
+  std::vector<SceneService*> serviceOrder;
+  RoutineScheduler routines;
+  DelayedCalls calls;
+  bool componentsDirty = false;
+};
+
+}  // namespace platform

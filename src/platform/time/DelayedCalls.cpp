@@ -1,0 +1,57 @@
+#include "platform/time/DelayedCalls.h"
+
+#include <algorithm>
+
+#include "platform/scene/Component.h"
+#include "platform/time/Clock.h"
+
+namespace platform {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+constexpr float kMinRate = 1e-4f;
+}  // namespace
+
+void DelayedCalls::Schedule(Component& owner, std::string_view name, float delay, float rate) {
+  if (rate >= 0.f) rate = std::max(rate, kMinRate);
+  calls.push_back({++lastId, &owner, std::string(name), clock.Time() + std::max(0.f, delay), rate});
+}
+
+void DelayedCalls::Cancel(const Component& owner, std::string_view name) {
+  std::erase_if(calls, [&](const Call& c) { return c.owner == &owner && c.name == name; });
+}
+
+void DelayedCalls::CancelAll(const Component& owner) {
+  std::erase_if(calls, [&](const Call& c) { return c.owner == &owner; });
+}
+
+bool DelayedCalls::IsPending(const Component& owner, std::string_view name) const {
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const Call& c) { return c.owner == &owner && c.name == name; });
+}
+
+void DelayedCalls::Step() {
+  const double now = clock.Time() + kTimeEpsilon;
+  std::vector<std::pair<double, std::uint64_t>> due;
+  for (const auto& c : calls)
+    if (c.due <= now) due.emplace_back(c.due, c.id);
+  std::sort(due.begin(), due.end());
+
+  for (const auto& [when, id] : due) {
+    // An earlier call of this step may have cancelled this one.
+    auto it = std::find_if(calls.begin(), calls.end(), [id = id](const Call& c) { return c.id == id; });
+    if (it == calls.end()) continue;
+    Component* owner = it->owner;
+    const std::string name = it->name;
+    if (it->rate < 0.f) {
+      calls.erase(it);
+    } else {
+      it->due += it->rate;
+      // After a long frame, skip ahead instead of firing a burst of stale calls.
+      if (it->due <= now) it->due = clock.Time() + it->rate;
+    }
+    owner->CallByName(name);
+  }
+}
+
+}  // namespace platform
