@@ -63,15 +63,35 @@ bool Component::IsInvoking(std::string_view name) const {
 }
 
 bool Component::CallByName(const std::string& name) {
+  if (SendCall(name)) return true;
+  Log::Write("delayed call '" + name + "' is not registered on " + std::string(typeName) +
+             "; register it with RegisterCall");
+  return false;
+}
+
+bool Component::SendCall(std::string_view name, const CallArg& arg) {
   auto it = calls.find(name);
-  if (it == calls.end()) {
-    Log::Write("delayed call '" + name + "' is not registered on " + std::string(typeName) +
-               "; register it with RegisterCall");
-    return false;
-  }
-  auto call = it->second;  // the call may register or cancel others
-  call(*this);
+  if (it == calls.end()) return false;
+  auto call = it->second;  // the call may register others and move the map's nodes
+  call(*this, arg);
   return true;
+}
+
+int Component::ArgAsInt(const CallArg& a) {
+  if (auto* i = std::get_if<int>(&a)) return *i;
+  if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+  return 0;
+}
+
+float Component::ArgAsFloat(const CallArg& a) {
+  if (auto* f = std::get_if<float>(&a)) return *f;
+  if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+  return 0.f;
+}
+
+std::string Component::ArgAsString(const CallArg& a) {
+  if (auto* s = std::get_if<std::string>(&a)) return *s;
+  return {};
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/scene/Ref.h"
 #include "platform/time/Routine.h"
@@ -30,6 +31,9 @@ class Transform;
 /// A component must be copy-constructible: copying a template object copies every component
 /// with its current field values. Routines, delayed calls and the component's identity are
 /// not copied.
+/// The argument of an operation called by name (animation events carry one).
+using CallArg = std::variant<std::monostate, int, float, std::string>;
+
 class Component : public Trackable {
  public:
   virtual ~Component();
@@ -68,15 +72,41 @@ class Component : public Trackable {
   void CancelInvoke();
   bool IsInvoking(std::string_view name) const;
 
+  /// Calls the operation registered as `name` now, with `arg` converted to its parameter
+  /// (a missing argument reads as 0 or ""). Returns false if none is registered.
+  bool SendCall(std::string_view name, const CallArg& arg = {});
+  bool HasCall(std::string_view name) const { return calls.find(name) != calls.end(); }
+
  protected:
   Component() = default;
   Component(const Component& other);
   Component& operator=(const Component&) = delete;
 
-  /// Makes a member operation callable by name through the delayed calls.
+  /// Makes a member operation callable by name (delayed calls, animation events, tweens'
+  /// step callbacks). The copy of a component keeps its registrations.
   template <class T>
   void RegisterCall(std::string name, void (T::*operation)()) {
-    calls[std::move(name)] = [operation](Component& self) { (static_cast<T&>(self).*operation)(); };
+    calls[std::move(name)] = [operation](Component& self, const CallArg&) {
+      (static_cast<T&>(self).*operation)();
+    };
+  }
+  template <class T>
+  void RegisterCall(std::string name, void (T::*operation)(int)) {
+    calls[std::move(name)] = [operation](Component& self, const CallArg& a) {
+      (static_cast<T&>(self).*operation)(ArgAsInt(a));
+    };
+  }
+  template <class T>
+  void RegisterCall(std::string name, void (T::*operation)(float)) {
+    calls[std::move(name)] = [operation](Component& self, const CallArg& a) {
+      (static_cast<T&>(self).*operation)(ArgAsFloat(a));
+    };
+  }
+  template <class T>
+  void RegisterCall(std::string name, void (T::*operation)(std::string)) {
+    calls[std::move(name)] = [operation](Component& self, const CallArg& a) {
+      (static_cast<T&>(self).*operation)(ArgAsString(a));
+    };
   }
 
   virtual void OnCreate() {}
@@ -94,11 +124,14 @@ class Component : public Trackable {
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
   bool CallByName(const std::string& name);
+  static int ArgAsInt(const CallArg& a);
+  static float ArgAsFloat(const CallArg& a);
+  static std::string ArgAsString(const CallArg& a);
 
   SceneObject* owner = nullptr;
   std::string_view typeName;
   Cloner cloner = nullptr;
-  std::map<std::string, std::function<void(Component&)>, std::less<>> calls;
+  std::map<std::string, std::function<void(Component&, const CallArg&)>, std::less<>> calls;
   std::uint64_t creationOrder = 0;
   bool enabled = true;
   bool created = false;

@@ -91,6 +91,16 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   }
 }
 
+int SceneObject::SendCall(std::string_view callName, const CallArg& arg) {
+  int received = 0;
+  // Index loop: a receiver may add components.
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!c.destroying && c.SendCall(callName, arg)) ++received;
+  }
+  return received;
+}
+
 std::string SceneObject::Path() const {
   const Transform* p = transform.Parent();
   return p ? p->Object().Path() + "/" + name : name;

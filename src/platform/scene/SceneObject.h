@@ -91,6 +91,10 @@ class SceneObject : public Trackable {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
+  /// Calls the operation `name` on every component of this object that registered it, in
+  /// component order. Returns how many received it.
+  int SendCall(std::string_view name, const CallArg& arg = {});
+
   /// Path of names from the root, separated by '/'.
   std::string Path() const;
 
