@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/scene/FrameStep.h"
+#include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
 
 namespace platform {
 
 class Scene;
-class Settings;
 
 /// The running game: its clock, the active scene, the stored settings, and the frame loop
 /// that both front ends drive. One engine exists at a time (Engine::Current()).
