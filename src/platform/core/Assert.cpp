@@ -20,13 +20,13 @@ Assert::Hook Assert::SetHook(Hook hook) {
   return previous;
 }
 
-void Assert::Fail(std::string_view message, const std::source_location& where) {
+void Assert::Fail(std::string_view message, const char* file, int line) {
   if (auto& hook = CurrentHook()) {
-    hook(message, where);
+    hook(message, file, line);
     return;
   }
-  Log::Write(std::string("assertion failed: ") + std::string(message) + " (" + where.file_name() +
-             ":" + std::to_string(where.line()) + ")");
+  Log::Write(std::string("assertion failed: ") + std::string(message) + " (" + file + ":" +
+             std::to_string(line) + ")");
   std::abort();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <source_location>
 #include <string_view>
 
 namespace platform {
@@ -9,15 +8,14 @@ namespace platform {
 /// The default hook logs the message with its place and aborts.
 class Assert {
  public:
-  using Hook = std::function<void(std::string_view message, const std::source_location& where)>;
+  using Hook = std::function<void(std::string_view message, const char* file, int line)>;
   static Hook SetHook(Hook hook);
-  static void Fail(std::string_view message,
-                   const std::source_location& where = std::source_location::current());
+  static void Fail(std::string_view message, const char* file, int line);
 };
 
 }  // namespace platform
 
-#define PLATFORM_ASSERT(cond, message)                       \
-  do {                                                       \
-    if (!(cond)) ::platform::Assert::Fail(message);          \
+#define PLATFORM_ASSERT(cond, message)                              \
+  do {                                                              \
+    if (!(cond)) ::platform::Assert::Fail(message, __FILE__, __LINE__); \
   } while (0)
