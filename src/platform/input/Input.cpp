@@ -1,0 +1,174 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "none",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "space", "enter", "escape", "tab", "backspace",
+    "left", "right", "up", "down",
+    "leftshift", "rightshift", "leftctrl", "rightctrl", "leftalt", "rightalt",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+};
+
+enum AxisIndex { kHorizontal, kVertical, kAxisCount };
+
+struct KeyChange {
+  Key key;
+  bool down;
+};
+
+struct InputState {
+  std::bitset<kKeyCount> held, wentDown, wentUp;
+  std::vector<KeyChange> pending;
+  // Open from this frame's PlatformEvents step to its UiDispatch step: changes made then
+  // belong to this frame, later ones to the next.
+  bool boundaryOpen = false;
+  std::array<float, kAxisCount> axisOverride{};
+  std::array<bool, kAxisCount> hasOverride{};
+  std::set<std::string, std::less<>> unknownAxesLogged;
+  // Lives in the engine's frame hooks: expires with the engine the state is attached to.
+  std::weak_ptr<int> attachment;
+  const Engine* engine = nullptr;
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+void Apply(InputState& s, KeyChange change) {
+  const auto i = static_cast<std::size_t>(change.key);
+  if (change.down == s.held[i]) return;
+  s.held[i] = change.down;
+  (change.down ? s.wentDown : s.wentUp)[i] = true;
+}
+
+void BeginFrame() {
+  InputState& s = State();
+  s.wentDown.reset();
+  s.wentUp.reset();
+  for (const KeyChange& change : s.pending) Apply(s, change);
+  s.pending.clear();
+  s.boundaryOpen = true;
+}
+
+InputState& Attached() {
+  InputState& s = State();
+  if (s.attachment.expired()) Input::Attach(Engine::Current());
+  return s;
+}
+
+int AxisFromName(std::string_view name) {
+  if (name == "Horizontal") return kHorizontal;
+  if (name == "Vertical") return kVertical;
+  return -1;
+}
+
+std::size_t Index(Key key) {
+  PLATFORM_ASSERT(key != Key::None && key < Key::Count, "Input: not a key");
+  return static_cast<std::size_t>(key);
+}
+
+}  // namespace
+
+void Input::Attach(Engine& engine) {
+  InputState& s = State();
+  if (!s.attachment.expired() && s.engine == &engine) return;
+  s = InputState{};
+  auto token = std::make_shared<int>(0);
+  s.attachment = token;
+  s.engine = &engine;
+  engine.AddFrameHook(FrameStep::PlatformEvents, [token] { BeginFrame(); });
+  engine.AddFrameHook(FrameStep::UiDispatch, [token] { State().boundaryOpen = false; });
+}
+
+bool Input::GetKey(Key key) { return Attached().held[Index(key)]; }
+bool Input::GetKeyDown(Key key) { return Attached().wentDown[Index(key)]; }
+bool Input::GetKeyUp(Key key) { return Attached().wentUp[Index(key)]; }
+
+float Input::GetAxis(std::string_view axisName) {
+  InputState& s = Attached();
+  const int axis = AxisFromName(axisName);
+  if (axis < 0) {
+    if (s.unknownAxesLogged.insert(std::string(axisName)).second)
+      Log::Write("Input: no axis named '" + std::string(axisName) + "' (reads 0)");
+    return 0.f;
+  }
+  if (s.hasOverride[axis]) return s.axisOverride[axis];
+  auto held = [&s](Key k) { return s.held[static_cast<std::size_t>(k)]; };
+  const bool negative = axis == kHorizontal ? held(Key::A) || held(Key::Left)
+                                            : held(Key::S) || held(Key::Down);
+  const bool positive = axis == kHorizontal ? held(Key::D) || held(Key::Right)
+                                            : held(Key::W) || held(Key::Up);
+  return static_cast<float>(positive) - static_cast<float>(negative);
+}
+
+bool Input::KeyFromName(std::string_view name, Key& key) {
+  for (int i = 1; i < kKeyCount; ++i) {
+    if (kKeyNames[static_cast<std::size_t>(i)] == name) {
+      key = static_cast<Key>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view Input::KeyName(Key key) {
+  const auto i = static_cast<std::size_t>(key);
+  return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("none");
+}
+
+void Input::SetKeyState(Key key, bool down) {
+  InputState& s = Attached();
+  const KeyChange change{key, down};
+  Index(key);
+  if (s.boundaryOpen)
+    Apply(s, change);
+  else
+    s.pending.push_back(change);
+}
+
+bool Input::SetAxisOverride(std::string_view axisName, float value) {
+  InputState& s = Attached();
+  const int axis = AxisFromName(axisName);
+  if (axis < 0) {
+    Log::Write("Input: cannot override unknown axis '" + std::string(axisName) + "'");
+    return false;
+  }
+  s.axisOverride[axis] = std::clamp(value, -1.f, 1.f);
+  s.hasOverride[axis] = true;
+  return true;
+}
+
+void Input::ClearAxisOverride(std::string_view axisName) {
+  InputState& s = Attached();
+  if (const int axis = AxisFromName(axisName); axis >= 0) s.hasOverride[axis] = false;
+}
+
+void Input::ReleaseAll() {
+  InputState& s = Attached();
+  // The state the pending changes lead to decides which keys still need a release.
+  auto after = s.held;
+  for (const KeyChange& c : s.pending) after[static_cast<std::size_t>(c.key)] = c.down;
+  for (int i = 1; i < kKeyCount; ++i)
+    if (after[static_cast<std::size_t>(i)]) SetKeyState(static_cast<Key>(i), false);
+  s.hasOverride = {};
+}
+
+}  // namespace platform
