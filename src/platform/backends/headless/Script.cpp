@@ -1,0 +1,146 @@
+#include "platform/backends/headless/Script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backends/headless/ScriptedInput.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kSpaces = " \t\r\n\f\v";
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(kSpaces);
+  return s.substr(first, last - first + 1);
+}
+
+// Splits off the first word; `rest` keeps the remainder, trimmed, so object names may hold spaces.
+std::string_view FirstWord(std::string_view line, std::string_view& rest) {
+  const auto end = line.find_first_of(kSpaces);
+  if (end == std::string_view::npos) {
+    rest = {};
+    return line;
+  }
+  rest = Trim(line.substr(end));
+  return line.substr(0, end);
+}
+
+bool IsSingleWord(std::string_view s) { return !s.empty() && s.find_first_of(kSpaces) == std::string_view::npos; }
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// from_chars, unlike strtod, ignores the locale; the finite check refuses "inf" and "nan".
+bool ParseSeconds(std::string_view s, double& out) {
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseCount(std::string_view s, std::uint64_t& out) {
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+// Fills `command` from one non-empty, non-comment line; returns the problem, or "" when fine.
+std::string ParseLine(std::string_view line, Script::Command& command) {
+  using Kind = Script::Command::Kind;
+  std::string_view rest;
+  const std::string_view word = FirstWord(line, rest);
+
+  if (word == "wait") {
+    if (!IsSingleWord(rest)) return "wait takes one number of real seconds, as in 'wait 0.5'";
+    if (!ParseSeconds(rest, command.seconds)) return Quote(rest) + " is not a number of seconds";
+    if (command.seconds < 0.0) return "wait cannot go back in time (" + std::string(rest) + " s)";
+    if (command.seconds > Script::kMaxWaitSeconds)
+      return "wait " + std::string(rest) + " is longer than the longest wait of 1000000 s";
+    command.kind = Kind::Wait;
+    return {};
+  }
+  if (word == "frames") {
+    if (!IsSingleWord(rest)) return "frames takes one whole number, as in 'frames 60'";
+    if (!ParseCount(rest, command.frames)) return Quote(rest) + " is not a whole number of frames";
+    if (command.frames > Script::kMaxFrames)
+      return "frames " + std::string(rest) + " is more than the most of 1000000000";
+    command.kind = Kind::Frames;
+    return {};
+  }
+  if (word == "click") {
+    if (rest.empty()) return "click takes the name or path of an object, as in 'click PlayButton'";
+    command.kind = Kind::Click;
+    command.argument = std::string(rest);
+    return {};
+  }
+  if (word == "press" || word == "release") {
+    if (!IsSingleWord(rest)) return std::string(word) + " takes one key name, as in '" + std::string(word) + " space'";
+    if (!ScriptedInput::IsKeyName(rest)) return "unknown key " + Quote(rest);
+    command.kind = word == "press" ? Kind::Press : Kind::Release;
+    command.argument = std::string(rest);
+    return {};
+  }
+  if (word == "dump") {
+    if (!rest.empty()) return "dump takes no arguments (the file is --dump-state)";
+    command.kind = Kind::Dump;
+    return {};
+  }
+  return "unknown command " + Quote(word);
+}
+
+}  // namespace
+
+std::optional<Script> Script::Parse(std::string_view text, std::string_view sourceName, std::string& error) {
+  Script script;
+  script.sourceName = std::string(sourceName);
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const auto newline = text.find('\n');
+    const std::string_view raw = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    Command command;
+    command.line = lineNumber;
+    if (std::string problem = ParseLine(line, command); !problem.empty()) {
+      error = script.sourceName + ":" + std::to_string(lineNumber) + ": " + problem;
+      return std::nullopt;
+    }
+    script.commands.push_back(std::move(command));
+  }
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = "cannot read script " + Quote(file.string()) + ": it is a folder";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read script " + Quote(file.string()) + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read script " + Quote(file.string());
+    return std::nullopt;
+  }
+  return Parse(text.str(), file.string(), error);
+}
+
+std::string Script::Where(const Command& command) const {
+  return sourceName + ":" + std::to_string(command.line) + ": ";
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// A headless input script: one command a line, checked whole before anything runs.
+///
+///   wait S          run frames for S real seconds of the headless clock, rounded up
+///   frames N        run N frames
+///   click NAME      click the button of the active object NAME (a name or a path "a/b")
+///   press KEY       hold a key down (lowercase key names: a, space, left, f11, ...)
+///   release KEY     let it go
+///   dump            write the state dump now
+///
+/// Blank lines and lines starting with '#' are skipped; surrounding spaces do not count.
+class Script {
+ public:
+  struct Command {
+    enum class Kind { Wait, Frames, Click, Press, Release, Dump };
+    Kind kind = Kind::Dump;
+    /// 1-based line of the command in its script.
+    int line = 0;
+    /// Wait: real seconds, in [0, kMaxWaitSeconds].
+    double seconds = 0.0;
+    /// Frames: how many, at most kMaxFrames.
+    std::uint64_t frames = 0;
+    /// Click: the object's name or path; Press/Release: the key name.
+    std::string argument;
+  };
+
+  /// Longest single `wait`, in real seconds (keeps frame counts far from overflow).
+  static constexpr double kMaxWaitSeconds = 1e6;
+  /// Most frames of a single `frames`.
+  static constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+
+  /// Parses script text; on a bad line returns nothing and sets `error` to
+  /// "<sourceName>:<line>: <what is wrong>".
+  static std::optional<Script> Parse(std::string_view text, std::string_view sourceName, std::string& error);
+  /// Reads and parses a script file; names it in errors as `file` was written.
+  static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
+
+  /// The name used in messages about this script's lines (its file as given).
+  const std::string& SourceName() const { return sourceName; }
+  const std::vector<Command>& Commands() const { return commands; }
+  /// "<sourceName>:<line>: " for messages about a command of this script.
+  std::string Where(const Command& command) const;
+
+ private:
+  std::string sourceName;
+  std::vector<Command> commands;
+};
+
+}  // namespace platform
