@@ -1,1 +1,17 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessGame.h"
+#include "app/RegisterScenes.h"
+
+int main(int argc, char** argv) {
+  using namespace NALVEX::Gumbrawl;
+  RegisterScenes();
+  const CommandLine::Parsed parsed = CommandLine::Parse(argc, argv);
+  if (!parsed.options) {
+    std::cout << parsed.output;
+    if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
+    return parsed.exitCode;
+  }
+  return HeadlessGame::Run(*parsed.options, std::cout, std::cerr);
+}

@@ -1,0 +1,148 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/scene/SceneRegistry.h"
+#include "platform/storage/Settings.h"
+#include "platform/time/Clock.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// CLI11 wraps negative numbers into unsigned ones and takes "nan"; these do not.
+bool ParseWhole(const std::string& s, std::uint64_t& out) {
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return !s.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return !s.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+std::string JoinedSceneNames() {
+  std::string names;
+  for (const std::string& name : platform::SceneRegistry::Names()) names += (names.empty() ? "" : ", ") + name;
+  return names.empty() ? "none" : names;
+}
+
+// The folder checks read only; the folder itself is made when the settings open.
+std::string CheckDataDir(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "--data-dir: " + Quote(dir.string()) + " is not a folder";
+  return {};
+}
+
+std::string CheckDumpTarget(const fs::path& file) {
+  std::error_code ec;
+  if (file.empty()) return "--dump-state: the file name is empty";
+  if (file.filename().empty() || fs::is_directory(file, ec))
+    return "--dump-state: " + Quote(file.string()) + " is a folder, not a file";
+  const fs::path parent = file.parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, ec))
+    return "--dump-state: the folder " + Quote(parent.string()) + " does not exist";
+  return {};
+}
+
+}  // namespace
+
+CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args);
+}
+
+CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
+  Parsed parsed;
+  const auto fail = [&parsed](const std::string& message) {
+    parsed.exitCode = kUsageError;
+    parsed.error = "gumbrawl: " + message;
+    return parsed;
+  };
+
+  Options options;
+  std::string frames, seconds, step, seed, dataDir, script, dumpState;
+  CLI::App app{"Gumbrawl, a 3D brawler. The desktop front end is not built yet; every run is headless.",
+               "gumbrawl"};
+  app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
+  app.add_option("--scene", options.scene, "Scene to start in (default DemoScene)")->type_name("NAME");
+  auto* framesOption = app.add_option("--frames", frames, "Run N frames (at least, with --script)")->type_name("N");
+  auto* secondsOption = app.add_option("--seconds", seconds, "Run S real seconds of the headless clock")->type_name("S");
+  framesOption->excludes(secondsOption);
+  app.add_option("--step", step, "Real seconds per headless frame (default 1/60)")->type_name("S");
+  app.add_option("--seed", seed, "Seed of the random generator (default 0)")->type_name("N");
+  app.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/gumbrawl)")
+      ->type_name("DIR");
+  app.add_option("--script", script, "Input script: wait S, frames N, click NAME, press KEY, release KEY, dump")
+      ->type_name("FILE");
+  app.add_option("--dump-state", dumpState, "Write the JSON state dump to FILE (dump commands and the end)")
+      ->type_name("FILE");
+
+  std::vector<const char*> argv{"gumbrawl"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    parsed.output = app.help();
+    parsed.exitCode = 0;
+    return parsed;
+  } catch (const CLI::ParseError& e) {
+    std::string message = e.what();
+    for (char& c : message)
+      if (c == '\n') c = ' ';
+    return fail(message + " (see --help)");
+  }
+
+  if (framesOption->count() > 0) {
+    std::uint64_t n = 0;
+    if (!ParseWhole(frames, n)) return fail("--frames: " + Quote(frames) + " is not a whole number of frames");
+    options.frames = n;
+  }
+  if (secondsOption->count() > 0) {
+    double s = 0;
+    if (!ParseSeconds(seconds, s) || s < 0.0)
+      return fail("--seconds: " + Quote(seconds) + " is not a number of seconds of at least 0");
+    if (s > platform::Script::kMaxWaitSeconds) return fail("--seconds: " + seconds + " is more than 1000000 s");
+    options.seconds = s;
+  }
+  if (app.count("--step") > 0) {
+    if (!ParseSeconds(step, options.step) || options.step <= 0.0 || options.step > platform::Clock::kMaxFrameDelta)
+      return fail("--step: " + Quote(step) + " is not a number of seconds above 0 and at most 1/3");
+  }
+  if (app.count("--seed") > 0 && !ParseWhole(seed, options.seed))
+    return fail("--seed: " + Quote(seed) + " is not a whole number from 0 to 18446744073709551615");
+
+  if (!platform::SceneRegistry::Find(options.scene))
+    return fail("unknown scene " + Quote(options.scene) + " (scenes: " + JoinedSceneNames() + ")");
+
+  options.dataDir = app.count("--data-dir") > 0 ? fs::path(dataDir) : platform::Settings::DefaultDataDir();
+  if (options.dataDir.empty()) return fail("--data-dir: the folder name is empty");
+  if (std::string problem = CheckDataDir(options.dataDir); !problem.empty()) return fail(problem);
+
+  if (app.count("--dump-state") > 0) {
+    options.dumpState = dumpState;
+    if (std::string problem = CheckDumpTarget(options.dumpState); !problem.empty()) return fail(problem);
+  }
+
+  if (app.count("--script") > 0) {
+    std::string error;
+    options.script = platform::Script::Load(script, error);
+    if (!options.script) return fail(error);
+  }
+
+  parsed.options = std::move(options);
+  return parsed;
+}
+
+}  // namespace NALVEX::Gumbrawl

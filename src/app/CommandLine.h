@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/headless/Script.h"
+
+namespace NALVEX::Gumbrawl {
+
+/// The gumbrawl command line, checked whole (flags, numbers, scene name, folders, and every
+/// line of the script) before anything opens stored settings or builds a scene.
+class CommandLine {
+ public:
+  /// Exit status of a command line that cannot run; nothing was touched.
+  static constexpr int kUsageError = 2;
+  /// The scene a run starts in without --scene.
+  static constexpr const char* kDefaultScene = "DemoScene";
+  /// How long a run without --frames, --seconds or --script lasts, in real seconds.
+  static constexpr double kDefaultSeconds = 10.0;
+
+  struct Options {
+    bool headless = false;
+    std::string scene = kDefaultScene;
+    /// --frames N; --seconds S. At most one is set.
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    /// Real seconds per headless frame.
+    double step = platform::HeadlessRunner::kDefaultStep;
+    std::uint64_t seed = 0;
+    /// Where settings.db lives (--data-dir, else the default data folder).
+    std::filesystem::path dataDir;
+    std::optional<platform::Script> script;
+    /// Empty: no --dump-state.
+    std::filesystem::path dumpState;
+  };
+
+  struct Parsed {
+    /// Set when the run should go ahead.
+    std::optional<Options> options;
+    /// When there is nothing to run: the exit status (0 after --help, else kUsageError).
+    int exitCode = 0;
+    /// The help text, for stdout.
+    std::string output;
+    /// One line, "gumbrawl: <what is wrong>", for stderr.
+    std::string error;
+  };
+
+  /// Parses `args` (without the program name). Scenes must be registered first.
+  static Parsed Parse(const std::vector<std::string>& args);
+  static Parsed Parse(int argc, const char* const* argv);
+};
+
+}  // namespace NALVEX::Gumbrawl

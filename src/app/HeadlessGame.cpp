@@ -1,0 +1,72 @@
+#include "app/HeadlessGame.h"
+
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/headless/StateDump.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/storage/Settings.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace fs = std::filesystem;
+
+int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
+  if (!options.headless)
+    err << "gumbrawl: the desktop front end is not built yet; running the headless game instead\n";
+
+  platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
+  if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
+  platform::HeadlessRunner runner(engine, options.step);
+
+  const auto dump = [&]() -> bool {
+    if (!options.dumpState.empty()) return WriteDump(engine, options.dumpState);
+    out << platform::StateDump::ToString(engine, false) << std::flush;
+    return static_cast<bool>(out);
+  };
+
+  std::uint64_t atLeast = 0;
+  if (options.frames)
+    atLeast = *options.frames;
+  else if (options.seconds)
+    atLeast = runner.FramesFor(*options.seconds);
+  else if (!options.script)
+    atLeast = runner.FramesFor(CommandLine::kDefaultSeconds);
+
+  int failures = 0;
+  if (options.script) failures += runner.RunScript(*options.script, dump);
+  if (runner.FramesRun() < atLeast) runner.RunFrames(atLeast - runner.FramesRun());
+  if (!options.dumpState.empty() && !WriteDump(engine, options.dumpState)) ++failures;
+  return failures == 0 ? 0 : kRunFailed;
+}
+
+bool HeadlessGame::WriteDump(platform::Engine& engine, const fs::path& file) {
+  fs::path temporary = file;
+  temporary += ".tmp";
+  {
+    std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+    if (stream) stream << platform::StateDump::ToString(engine, true);
+    stream.close();
+    if (!stream) {
+      platform::Log::Write("gumbrawl: cannot write the state dump to '" + temporary.string() +
+                           "': " + std::strerror(errno));
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+  if (ec) {
+    platform::Log::Write("gumbrawl: cannot write the state dump to '" + file.string() + "': " + ec.message());
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace NALVEX::Gumbrawl

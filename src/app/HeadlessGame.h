@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+
+#include "app/CommandLine.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace NALVEX::Gumbrawl {
+
+/// One headless run of the game from a checked command line: opens the stored settings,
+/// starts the engine in the chosen scene, plays the script, bounds the run, writes dumps.
+///
+/// Length of a run: with --frames N (or --seconds S) the run lasts at least N frames; a
+/// script always runs to its end, and the run continues after it until N frames have run.
+/// A script alone ends with its last command; nothing at all runs kDefaultSeconds.
+class HeadlessGame {
+ public:
+  /// Exit status of a run in which a script command failed or a dump was not written.
+  static constexpr int kRunFailed = 1;
+
+  /// Runs `options`; `out` takes the dumps that have no --dump-state file (one JSON object a
+  /// line), `err` the notes for the user. Returns the exit status (0, or kRunFailed).
+  static int Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err);
+
+  /// Writes the pretty dump of `engine` to `file` whole (through a temporary file and a
+  /// rename, so a reader never sees half a dump); false, logged, if it cannot.
+  static bool WriteDump(platform::Engine& engine, const std::filesystem::path& file);
+};
+
+}  // namespace NALVEX::Gumbrawl
