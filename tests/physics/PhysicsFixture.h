@@ -15,7 +15,8 @@
 
 // Builds small collision scenes in code: named objects carrying one collider each.
 class PhysicsFixture : public EngineFixture {
- protected:
+ public:
+  // Public so that tables of cases can build their scenes with them.
   platform::SceneObject& Object(const std::string& name, glm::vec3 position, int layer = 0) {
     platform::SceneObject& o = scene->CreateObject(name);
     o.GetTransform().SetPosition(position);
@@ -43,6 +44,7 @@ class PhysicsFixture : public EngineFixture {
     return capsule;
   }
 
+  platform::Scene& CurrentScene() { return *scene; }
   platform::PhysicsWorld& World() { return scene->Service<platform::PhysicsWorld>(); }
 
   // Names of the overlapping colliders' objects, in the query's order.

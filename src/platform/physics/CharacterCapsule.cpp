@@ -43,6 +43,16 @@ struct CharacterCapsule::Phase {
   CollisionFlags flags = CollisionFlags::None;
 };
 
+// One way through a move: up, across, down.
+struct CharacterCapsule::Route {
+  glm::vec3 moved{0.f};
+  CollisionFlags flags = CollisionFlags::None;
+  CollisionFlags acrossFlags = CollisionFlags::None;
+  float lifted = 0.f;  // height gained beyond the move's own rise
+  float gain = 0.f;    // progress along the sideways part of the move
+  RaycastHit landing;  // what the way down met (no collider: nothing)
+};
+
 CharacterCapsule::CharacterCapsule(const CharacterCapsule& other)
     : Collider(other),
       radius(other.radius),
@@ -107,7 +117,8 @@ CharacterCapsule::Phase CharacterCapsule::Sweep(const Geometry& g, glm::vec3 off
     phase.flags |= Classify(hit.normal);
     if (lastHit) *lastHit = hit;
     const float approach = std::max(-glm::dot(dir, hit.normal), kMinApproach);
-    const float travel = std::clamp(hit.distance - skin / approach, 0.f, hit.distance);
+    // Closer than a skin already (an edge's normal set the last gap): back off, by a skin at most.
+    const float travel = std::clamp(hit.distance - skin / approach, -skin, hit.distance);
     phase.moved += dir * travel;
     if (!slide) break;
     remaining = dir * (length - travel);
@@ -122,6 +133,34 @@ CharacterCapsule::Phase CharacterCapsule::Sweep(const Geometry& g, glm::vec3 off
     if (glm::dot(remaining, delta) <= 0.f) break;
   }
   return phase;
+}
+
+// Up (by the move's rise plus `lift`), across with sliding, then down by the move's fall plus
+// whatever the way up and across gained in height: vertical parts go straight, so nothing
+// slides down a slope without gravity, and riding up a ramp or over a bump settles back onto
+// the surface instead of floating.
+CharacterCapsule::Route CharacterCapsule::Travel(const Geometry& g, glm::vec3 delta,
+                                                 float lift) const {
+  const glm::vec3 up(0.f, 1.f, 0.f);
+  const float rise = std::max(delta.y, 0.f);
+  const glm::vec3 across(delta.x, 0.f, delta.z);
+  Route route;
+  const Phase upPhase = Sweep(g, {}, up * (rise + lift), 1, false);
+  route.moved = upPhase.moved;
+  route.flags = upPhase.flags;
+  route.lifted = upPhase.moved.y - rise;
+  const Phase acrossPhase = Sweep(g, route.moved, across, 3, true);
+  route.moved += acrossPhase.moved;
+  route.flags |= acrossPhase.flags;
+  route.acrossFlags = acrossPhase.flags;
+  const float length = glm::length(across);
+  route.gain = length > 0.f ? glm::dot(acrossPhase.moved, across / length) : 0.f;
+  const float drop = std::max(-delta.y, 0.f) + std::max(route.lifted, 0.f) +
+                     std::max(acrossPhase.moved.y, 0.f);
+  const Phase downPhase = Sweep(g, route.moved, -up * drop, 1, false, &route.landing);
+  route.moved += downPhase.moved;
+  route.flags |= downPhase.flags;
+  return route;
 }
 
 // A step that comes down on a ledge's rounded edge sees a slanted normal, as a steep slope
@@ -169,40 +208,22 @@ CollisionFlags CharacterCapsule::Move(glm::vec3 delta) {
   g.radius = radius * std::max(scale.x, scale.z);
   g.height = height * scale.y;
 
-  const float rise = std::max(delta.y, 0.f);
-  const float fall = std::max(-delta.y, 0.f);
+  // Blocked sideways: try again from `stepOffset` higher, come back down onto the ledge, and
+  // keep that if it got further and stands on something no higher than the step.
+  const Route plain = Travel(g, delta, 0.f);
+  Route result = plain;
   const glm::vec3 across(delta.x, 0.f, delta.z);
-  const glm::vec3 up(0.f, 1.f, 0.f);
-
-  // Up, across, down: vertical parts go straight (no sliding down slopes without gravity).
-  Phase plain = Sweep(g, {}, up * rise, 1, false);
-  const Phase plainAcross = Sweep(g, plain.moved, across, 3, true);
-  plain.moved += plainAcross.moved;
-  plain.flags |= plainAcross.flags;
-  const Phase plainDown = Sweep(g, plain.moved, -up * fall, 1, false);
-  plain.moved += plainDown.moved;
-  plain.flags |= plainDown.flags;
-  Phase result = plain;
-
-  // Blocked sideways: try again from `stepOffset` higher and come back down onto the ledge.
-  if (stepOffset > 0.f && HasFlags(plainAcross.flags, CollisionFlags::Sides)) {
-    const float acrossLength = glm::length(across);
-    const glm::vec3 acrossDir = across / acrossLength;
-    Phase stepped = Sweep(g, {}, up * (rise + stepOffset), 1, false);
-    const float climbed = stepped.moved.y - rise;
-    if (climbed > kMinMove) {
-      const Phase steppedAcross = Sweep(g, stepped.moved, across, 3, true);
-      stepped.moved += steppedAcross.moved;
-      stepped.flags |= steppedAcross.flags;
-      RaycastHit landing;
-      const Phase steppedDown =
-          Sweep(g, stepped.moved, -up * (climbed + fall), 1, false, &landing);
-      stepped.moved += steppedDown.moved;
-      stepped.flags |= steppedDown.flags;
-      const bool gains = glm::dot(steppedAcross.moved, acrossDir) >
-                         glm::dot(plainAcross.moved, acrossDir) + kMinStepGain;
-      if (gains && (!landing.collider || StandsOn(g, landing, acrossDir))) result = stepped;
-    }
+  if (stepOffset > 0.f && HasFlags(plain.acrossFlags, CollisionFlags::Sides) &&
+      glm::length(across) > kMinMove) {
+    const Route stepped = Travel(g, delta, stepOffset);
+    const float bottom = g.center.y - std::max(0.5f * g.height, g.radius);
+    const float highestStep = bottom + std::max(delta.y, 0.f) + stepOffset + std::max(skinWidth, 0.f);
+    const bool landsWell =
+        !stepped.landing.collider ||
+        (stepped.landing.point.y <= highestStep &&
+         StandsOn(g, stepped.landing, glm::normalize(across)));
+    if (stepped.lifted > kMinMove && stepped.gain > plain.gain + kMinStepGain && landsWell)
+      result = stepped;
   }
 
   t.SetPosition(t.Position() + result.moved);

@@ -54,6 +54,8 @@ class CharacterCapsule : public Collider {
  private:
   struct Phase;
   struct Geometry;
+  struct Route;
+  Route Travel(const Geometry& g, glm::vec3 delta, float lift) const;
   Phase Sweep(const Geometry& g, glm::vec3 offset, glm::vec3 delta, int sweeps, bool slide,
               RaycastHit* lastHit = nullptr) const;
   bool StandsOn(const Geometry& g, const RaycastHit& landing, glm::vec3 acrossDir) const;

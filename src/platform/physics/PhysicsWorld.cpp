@@ -26,6 +26,8 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 // Bullet rounds box edges by the margin; a small one keeps edge hits close to the true box.
 constexpr float kBoxMargin = 0.01f;
+// Cosine under which a sweep counts as running along a surface rather than into it (0.06°).
+constexpr float kGrazing = 1e-3f;
 // Bullet mixes group and mask both ways; every bit set lets our own filter alone decide.
 constexpr int kAllGroups = -1;
 
@@ -225,11 +227,22 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   QueryFilter filter;
-  SweepCallback(const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to) {
+  btVector3 direction;
+  SweepCallback(const btVector3& from, const btVector3& to, const btVector3& direction)
+      : ClosestConvexResultCallback(from, to), direction(direction) {
     m_collisionFilterGroup = kAllGroups;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, filter); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+    const btVector3 n = normalInWorld ? result.m_hitNormalLocal
+                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                            result.m_hitNormalLocal;
+    // A capsule gliding over a floor it touches is sometimes reported as hitting it at once;
+    // only a sweep that goes into a surface has run into it.
+    if (n.dot(direction) > -kGrazing) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+  }
 };
 
 }  // namespace
@@ -359,7 +372,7 @@ bool PhysicsWorld::SweepCapsule(const CapsuleSweep& sweep, RaycastHit* hit) {
   to.setIdentity();
   from.setOrigin(ToBt(sweep.center));
   to.setOrigin(ToBt(sweep.center + dir * sweep.distance));
-  SweepCallback cb(from.getOrigin(), to.getOrigin());
+  SweepCallback cb(from.getOrigin(), to.getOrigin(), ToBt(dir));
   cb.filter = {sweep.mask, sweep.triggers, sweep.ignore};
   impl->world.convexSweepTest(&capsule, from, to, cb);
   if (!cb.hasHit()) return false;

@@ -66,8 +66,9 @@ class PhysicsWorld : public SceneService {
                QueryTriggers triggers = QueryTriggers::Collide);
 
   /// First collider that the swept capsule runs into, filling `hit` (distance travelled until
-  /// touching, contact point, normal of the surface hit). Colliders the capsule already
-  /// overlaps at the start count only if the sweep goes deeper into them (hit at distance 0).
+  /// touching, contact point, normal of the surface hit). Only surfaces the sweep goes into
+  /// count: running along one (within 0.06°) or away from one it overlaps is no hit, going
+  /// deeper into one it overlaps is a hit at distance 0.
   bool SweepCapsule(const CapsuleSweep& sweep, RaycastHit* hit = nullptr);
 
   /// Colliders in the world now.
