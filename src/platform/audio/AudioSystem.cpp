@@ -1,0 +1,84 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+
+namespace platform {
+
+namespace {
+struct Global {
+  bool paused = false;
+  std::unique_ptr<AudioOutput> output;
+  std::uint64_t lastVoiceId = 0;
+};
+Global& State() {
+  static Global global;
+  return global;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(Scene& scene) : SceneService(scene) {}
+
+AudioSystem::~AudioSystem() {
+  // Only one scene runs at a time, so an empty list silences exactly this scene's voices;
+  // letting go of them first lets the device release clips nobody else holds.
+  voices.clear();
+  if (AudioOutput* out = Output()) out->Submit({});
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  State().paused = paused;
+  if (AudioOutput* out = Output()) out->SetPaused(paused);
+}
+
+bool AudioSystem::IsPaused() { return State().paused; }
+
+void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
+  if (State().output) State().output->Stop();
+  State().output = std::move(output);
+  if (AudioOutput* out = Output()) {
+    out->Start();
+    out->SetPaused(State().paused);
+  }
+}
+
+AudioOutput* AudioSystem::Output() { return State().output.get(); }
+
+std::uint64_t AudioSystem::NextVoiceId() { return ++State().lastVoiceId; }
+
+void AudioSystem::Add(AudioSource& source) {
+  for (const auto& s : sources)
+    if (s.Get() == &source) return;
+  sources.emplace_back(source);
+}
+
+void AudioSystem::Remove(AudioSource& source) {
+  std::erase_if(sources, [&](const Ref<AudioSource>& s) { return s.Get() == &source; });
+}
+
+void AudioSystem::Step(FrameStep step) {
+  if (step == FrameStep::PlatformEvents) {
+    // Positions advance at the start of the frame, so every update of the frame sees the
+    // same playing state; the pause holds them like the paused device holds its sources.
+    if (IsPaused()) return;
+    const Clock& clock = scene.GetClock();
+    const double delta = clock.UnscaledDeltaTime();
+    for (const auto& s : sources)
+      if (AudioSource* source = s.Get()) source->Advance(delta, clock.FrameCount());
+    return;
+  }
+  if (step != FrameStep::Render) return;
+  // Last step of the frame: whatever the frame's code started reaches the device this frame.
+  std::erase_if(sources, [](const Ref<AudioSource>& s) { return !s; });
+  voices.clear();
+  for (const auto& s : sources) s->AppendVoices(voices);
+  std::stable_sort(voices.begin(), voices.end(), [](const AudioVoice& a, const AudioVoice& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
+  });
+  if (AudioOutput* out = Output()) out->Submit(voices);
+}
+
+}  // namespace platform

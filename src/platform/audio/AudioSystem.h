@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneService.h"
+
+namespace platform {
+
+class AudioSource;
+
+/// The audio of one scene, made on first use by Scene::Service, plus the state that outlives
+/// scenes: the global audio pause and the output device (process-wide, main thread only).
+///
+/// Each frame it moves every enabled player's sounds on at the platform-events step (real
+/// seconds; nothing moves while the global pause is on) and, at the frame's last step, hands
+/// the scene's voices to the output sorted by priority, then oldest first.
+class AudioSystem : public SceneService {
+ public:
+  explicit AudioSystem(Scene& scene);
+  /// Silences this scene's voices on the output.
+  ~AudioSystem() override;
+
+  /// Sets (true) or lifts the global audio pause: the device goes silent, players keep
+  /// counting as playing and keep their positions. Process-wide; starts lifted; tests that
+  /// depend on it set it in their fixture.
+  static void SetPaused(bool paused);
+  static bool IsPaused();
+
+  /// Installs the sound device (nullptr: none), starts it and hands it the pause state; the
+  /// previous one is stopped and destroyed. Without a device the model runs just the same.
+  static void SetOutput(std::unique_ptr<AudioOutput> output);
+  /// The installed device, or nullptr; owned by the audio system until replaced.
+  static AudioOutput* Output();
+
+  /// This scene's voices as last handed to the output (end of the previous frame).
+  const std::vector<AudioVoice>& Voices() const { return voices; }
+
+  void Step(FrameStep step) override;
+
+ private:
+  friend class AudioSource;
+
+  static std::uint64_t NextVoiceId();
+  void Add(AudioSource& source);
+  void Remove(AudioSource& source);
+
+  std::vector<Ref<AudioSource>> sources;
+  std::vector<AudioVoice> voices;
+};
+
+}  // namespace platform
