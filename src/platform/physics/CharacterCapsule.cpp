@@ -77,8 +77,12 @@ void CharacterCapsule::OnEnable() {
   Collider::OnEnable();
 }
 
+float CharacterCapsule::WalkableCos() const {
+  return std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+}
+
 CollisionFlags CharacterCapsule::Classify(glm::vec3 n) const {
-  const float walkable = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+  const float walkable = WalkableCos();
   if (n.y >= walkable && n.y > 0.f) return CollisionFlags::Below;
   if (n.y <= -walkable && n.y < 0.f) return CollisionFlags::Above;
   return CollisionFlags::Sides;
@@ -93,7 +97,7 @@ CharacterCapsule::Phase CharacterCapsule::Sweep(const Geometry& g, glm::vec3 off
                                                 glm::vec3 delta, int sweeps, bool slide,
                                                 RaycastHit* lastHit) const {
   Phase phase;
-  const float walkable = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+  const float walkable = WalkableCos();
   const float skin = std::max(skinWidth, 0.f);
   glm::vec3 remaining = delta;
   for (int i = 0; i < sweeps; ++i) {
@@ -168,7 +172,7 @@ CharacterCapsule::Route CharacterCapsule::Travel(const Geometry& g, glm::vec3 de
 // this object's own colliders, so it is a sweep, not a ray) drops onto the surface there.
 bool CharacterCapsule::StandsOn(const Geometry& g, const RaycastHit& landing,
                                 glm::vec3 acrossDir) const {
-  const float walkable = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+  const float walkable = WalkableCos();
   if (landing.normal.y >= walkable) return true;
   const float inset = 2.f * std::max(skinWidth, kProbeRadius);
   CapsuleSweep probe;

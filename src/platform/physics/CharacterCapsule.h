@@ -36,14 +36,16 @@ class CharacterCapsule : public Collider {
   CharacterCapsule() = default;
   CharacterCapsule(const CharacterCapsule& other);
 
-  /// Moves the object by `delta` world units as far as solids let it, sliding along them
-  /// (three sweeps at most, plus a step up onto a ledge no higher than `stepOffset` when a
-  /// wall stops it). Returns what it ran into. Disabled or inactive: no move, None.
+  /// Moves the object by `delta` world units as far as solids let it, ending a skin short of
+  /// them and sliding along them (three sweeps at most, plus a step up onto a ledge no higher
+  /// than `stepOffset` when a wall stops it). Returns what it ran into. Disabled or inactive:
+  /// no move, None (and one log line).
   CollisionFlags Move(glm::vec3 delta);
 
   /// What the last Move ran into.
   CollisionFlags Flags() const { return lastFlags; }
-  /// The last Move ended on ground it can stand on.
+  /// The last Move ran into ground it can stand on. A level sideways move over a floor runs
+  /// into nothing; give moves a small downward part to keep this true while walking.
   bool IsGrounded() const { return HasFlags(lastFlags, CollisionFlags::Below); }
 
   ColliderShape Shape() const override;
@@ -60,6 +62,8 @@ class CharacterCapsule : public Collider {
               RaycastHit* lastHit = nullptr) const;
   bool StandsOn(const Geometry& g, const RaycastHit& landing, glm::vec3 acrossDir) const;
   CollisionFlags Classify(glm::vec3 normal) const;
+  /// Cosine of the slope limit: normals with at least this much up are ground.
+  float WalkableCos() const;
 
   CollisionFlags lastFlags = CollisionFlags::None;
   bool warnedInactive = false;
