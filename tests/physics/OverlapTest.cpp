@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Assert.h"
 
 using namespace platform;
 
@@ -68,6 +69,19 @@ TEST_F(PhysicsOverlap, FiltersByLayerTriggerAndLifeCycle) {
     const Names expected = c.found ? Names{"Target"} : Names{};
     EXPECT_EQ(Overlap({0.f, 0.f, 0.f}, 1.6f, c.mask, c.triggers), expected);
   }
+}
+
+static_assert(LayerMask::Of({8, 9}).bits == 0x300u, "masks can be constants");
+static_assert(LayerMask::Of({31}).Contains(31) && !LayerMask::All().Contains(32));
+
+TEST_F(PhysicsOverlap, LayerOutsideTheRangeIsAProgrammerError) {
+  std::string failure;
+  const Assert::Hook previous = Assert::SetHook(
+      [&](std::string_view message, const char*, int) { failure = std::string(message); });
+  const LayerMask mask = LayerMask::Of({4, 32, -1});
+  Assert::SetHook(previous);
+  EXPECT_NE(failure.find("0-31"), std::string::npos);
+  EXPECT_EQ(mask, LayerMask::Of({4}));
 }
 
 TEST_F(PhysicsOverlap, DestroyedObjectIsFoundUntilTheEndOfItsFrame) {

@@ -11,6 +11,7 @@ enum class CollisionFlags : std::uint8_t {
   Below = 4,  // ground it can stand on (within its slope limit)
 };
 
+/// Union and intersection of flag sets.
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
   return static_cast<CollisionFlags>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }

@@ -28,6 +28,7 @@ struct LayerMask {
   constexpr bool Contains(int layer) const {
     return layer >= 0 && layer <= 31 && (bits & (1u << layer)) != 0;
   }
+  /// Union, intersection and complement of layer sets.
   constexpr LayerMask operator|(LayerMask other) const { return {bits | other.bits}; }
   constexpr LayerMask operator&(LayerMask other) const { return {bits & other.bits}; }
   constexpr LayerMask operator~() const { return {~bits}; }
