@@ -51,7 +51,6 @@ class DemoHeartbeat : public Component {
   int beats = 0;
 
   DemoHeartbeat() { RegisterCall("Beat", &DemoHeartbeat::Beat); }
-  DemoHeartbeat(const DemoHeartbeat&) = default;
 
  protected:
   void OnStart() override { InvokeRepeating("Beat", rate, rate); }

@@ -84,7 +84,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--seed", seed, "Seed of the random generator (default 0)")->type_name("N");
   app.add_option("--data-dir", dataDir, "Folder of settings.db (default $XDG_DATA_HOME/gumbrawl)")
       ->type_name("DIR");
-  app.add_option("--script", script, "Input script: wait S, frames N, click NAME, press KEY, release KEY, dump")
+  app.add_option("--script", script, "Input script: wait S, frames N, click NAME, press/release KEY, axis H V, dump")
       ->type_name("FILE");
   app.add_option("--dump-state", dumpState, "Write the JSON state dump to FILE (dump commands and the end)")
       ->type_name("FILE");

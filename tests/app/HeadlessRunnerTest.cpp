@@ -22,6 +22,7 @@ using platform::Script;
 class KeyProbe : public platform::Component {
  public:
   std::vector<std::string> frames;
+  std::vector<std::pair<float, float>> axes;
 
  protected:
   void OnUpdate() override {
@@ -31,6 +32,7 @@ class KeyProbe : public platform::Component {
     if (Input::GetKey(platform::Key::Space)) seen += "held ";
     if (Input::GetKeyUp(platform::Key::Space)) seen += "up ";
     frames.push_back(seen);
+    axes.emplace_back(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
   }
 };
 
@@ -132,6 +134,13 @@ TEST_F(HeadlessRunnerTest, PressAndReleaseReachTheInputAtTheNextFrame) {
   HeadlessRunner runner(*engine);
   EXPECT_EQ(runner.RunScript(Parse("frames 1\npress space\nframes 2\nrelease space\nframes 2"), {}), 0);
   EXPECT_EQ(probe->frames, (std::vector<std::string>{"", "down held ", "held ", "up ", ""}));
+}
+
+TEST_F(HeadlessRunnerTest, AxisHoldsBothAxesOverTheKeyboard) {
+  HeadlessRunner runner(*engine);
+  EXPECT_EQ(runner.RunScript(Parse("press d\nframes 1\naxis -0.5 1\nframes 1\naxis 0 0\nframes 1"), {}), 0);
+  using Axes = std::vector<std::pair<float, float>>;
+  EXPECT_EQ(probe->axes, (Axes{{1.f, 0.f}, {-0.5f, 1.f}, {0.f, 0.f}}));
 }
 
 }  // namespace

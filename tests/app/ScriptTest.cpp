@@ -30,6 +30,7 @@ TEST(ScriptParse, EachCommandReadsItsArgument) {
       {"click Canvas/Play Button ", Kind::Click, 0.0, 0, "Canvas/Play Button"},  // names may hold spaces
       {"press space", Kind::Press, 0.0, 0, "space"},
       {"release a", Kind::Release, 0.0, 0, "a"},
+      {"axis -1 0.5", Kind::Axis, 0.0, 0, ""},
       {"dump", Kind::Dump, 0.0, 0, ""},
   };
   for (const GoodLine& l : lines) {
@@ -44,6 +45,10 @@ TEST(ScriptParse, EachCommandReadsItsArgument) {
     EXPECT_EQ(c.frames, l.frames);
     EXPECT_EQ(c.argument, l.argument);
     EXPECT_EQ(c.line, 1);
+    if (c.kind == Kind::Axis) {
+      EXPECT_EQ(c.horizontal, -1.f);
+      EXPECT_EQ(c.vertical, 0.5f);
+    }
   }
 }
 
@@ -81,6 +86,10 @@ TEST(ScriptParse, TheFirstBadLineIsNamedWithItsNumber) {
       {"press", "s:1: press takes one key name, as in 'press space'"},
       {"release left right", "s:1: release takes one key name, as in 'release space'"},
       {"press warp", "s:1: unknown key 'warp'"},
+      {"axis 1", "s:1: axis takes two numbers, horizontal and vertical, as in 'axis 0 1'"},
+      {"axis 0 0 0", "s:1: axis takes two numbers, horizontal and vertical, as in 'axis 0 1'"},
+      {"axis 0 1.5", "s:1: axis values go from -1 to 1, got '0' and '1.5'"},
+      {"axis left up", "s:1: axis values go from -1 to 1, got 'left' and 'up'"},
       {"dump now", "s:1: dump takes no arguments (the file is --dump-state)"},
       {"wait 1\n\n# fine so far\nframes 2\njump\nwait nope", "s:5: unknown command 'jump'"},
   };

@@ -8,6 +8,7 @@
 #include "platform/backends/headless/ScriptedInput.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
 
@@ -16,6 +17,8 @@ namespace platform {
 HeadlessRunner::HeadlessRunner(Engine& engine, double step) : engine(engine), step(step) {
   PLATFORM_ASSERT(step > 0.0 && step <= Clock::kMaxFrameDelta,
                   "HeadlessRunner: the step must be above 0 and at most Clock::kMaxFrameDelta real seconds");
+  // Scripts inject keys; attaching now puts the input's frame boundary in place before frame 1.
+  Input::Attach(engine);
 }
 
 std::uint64_t HeadlessRunner::FramesFor(double seconds) const {
@@ -51,6 +54,9 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
       case Kind::Press:
       case Kind::Release:
         ok = ScriptedInput::SetKey(engine, command.argument, command.kind == Kind::Press, error);
+        break;
+      case Kind::Axis:
+        ScriptedInput::SetAxes(engine, command.horizontal, command.vertical);
         break;
       case Kind::Dump:
         ok = !dump || dump();

@@ -38,7 +38,7 @@ bool IsSingleWord(std::string_view s) { return !s.empty() && s.find_first_of(kSp
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // from_chars, unlike strtod, ignores the locale; the finite check refuses "inf" and "nan".
-bool ParseSeconds(std::string_view s, double& out) {
+bool ParseNumber(std::string_view s, double& out) {
   const char* end = s.data() + s.size();
   const auto [ptr, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
@@ -58,7 +58,7 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
 
   if (word == "wait") {
     if (!IsSingleWord(rest)) return "wait takes one number of real seconds, as in 'wait 0.5'";
-    if (!ParseSeconds(rest, command.seconds)) return Quote(rest) + " is not a number of seconds";
+    if (!ParseNumber(rest, command.seconds)) return Quote(rest) + " is not a number of seconds";
     if (command.seconds < 0.0) return "wait cannot go back in time (" + std::string(rest) + " s)";
     if (command.seconds > Script::kMaxWaitSeconds)
       return "wait " + std::string(rest) + " is longer than the longest wait of 1000000 s";
@@ -84,6 +84,19 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     if (!ScriptedInput::IsKeyName(rest)) return "unknown key " + Quote(rest);
     command.kind = word == "press" ? Kind::Press : Kind::Release;
     command.argument = std::string(rest);
+    return {};
+  }
+  if (word == "axis") {
+    std::string_view vertical;
+    const std::string_view horizontal = FirstWord(rest, vertical);
+    if (!IsSingleWord(horizontal) || !IsSingleWord(vertical))
+      return "axis takes two numbers, horizontal and vertical, as in 'axis 0 1'";
+    double h = 0.0, v = 0.0;
+    if (!ParseNumber(horizontal, h) || !ParseNumber(vertical, v) || std::abs(h) > 1.0 || std::abs(v) > 1.0)
+      return "axis values go from -1 to 1, got " + Quote(horizontal) + " and " + Quote(vertical);
+    command.kind = Kind::Axis;
+    command.horizontal = static_cast<float>(h);
+    command.vertical = static_cast<float>(v);
     return {};
   }
   if (word == "dump") {

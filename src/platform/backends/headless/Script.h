@@ -15,13 +15,14 @@ namespace platform {
 ///   click NAME      click the button of the active object NAME (a name or a path "a/b")
 ///   press KEY       hold a key down (lowercase key names: a, space, left, f11, ...)
 ///   release KEY     let it go
+///   axis H V        hold the "Horizontal" and "Vertical" axes at H and V, each in [-1, 1]
 ///   dump            write the state dump now
 ///
 /// Blank lines and lines starting with '#' are skipped; surrounding spaces do not count.
 class Script {
  public:
   struct Command {
-    enum class Kind { Wait, Frames, Click, Press, Release, Dump };
+    enum class Kind { Wait, Frames, Click, Press, Release, Axis, Dump };
     Kind kind = Kind::Dump;
     /// 1-based line of the command in its script.
     int line = 0;
@@ -31,6 +32,9 @@ class Script {
     std::uint64_t frames = 0;
     /// Click: the object's name or path; Press/Release: the key name.
     std::string argument;
+    /// Axis: the values, in [-1, 1].
+    float horizontal = 0.f;
+    float vertical = 0.f;
   };
 
   /// Longest single `wait`, in real seconds (keeps frame counts far from overflow).

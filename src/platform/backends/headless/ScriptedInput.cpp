@@ -23,6 +23,12 @@ bool ScriptedInput::SetKey(Engine& engine, std::string_view name, bool down, std
   return true;
 }
 
+void ScriptedInput::SetAxes(Engine& engine, float horizontal, float vertical) {
+  Input::Attach(engine);
+  Input::SetAxisOverride("Horizontal", horizontal);
+  Input::SetAxisOverride("Vertical", vertical);
+}
+
 bool ScriptedInput::Click(Engine& engine, std::string_view nameOrPath, std::string& error) {
   Scene* scene = engine.ActiveScene();
   SceneObject* object = scene ? scene->Find(nameOrPath) : nullptr;

@@ -15,6 +15,9 @@ class ScriptedInput {
   /// Holds (`down`) or releases the key `name` from the next frame on; false, with `error`
   /// set, if no key has that name.
   static bool SetKey(Engine& engine, std::string_view name, bool down, std::string& error);
+  /// Holds the "Horizontal" and "Vertical" axes at these values (each clamped to [-1, 1])
+  /// from the next frame on, over whatever the keyboard says.
+  static void SetAxes(Engine& engine, float horizontal, float vertical);
   /// Clicks the button of the active object `nameOrPath` of the active scene as a complete
   /// pointer click would; false, with `error` set, if there is no such object or it has no button.
   static bool Click(Engine& engine, std::string_view nameOrPath, std::string& error);
