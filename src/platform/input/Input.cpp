@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -42,6 +44,8 @@ struct InputState {
   std::array<float, kAxisCount> axisOverride{};
   std::array<bool, kAxisCount> hasOverride{};
   std::set<std::string, std::less<>> unknownAxesLogged;
+  std::vector<PointerSample> pointers, frameSamples, pendingSamples;
+  glm::vec2 screenSize{1280.f, 720.f};
   // Lives in the engine's frame hooks: expires with the engine the state is attached to.
   std::weak_ptr<int> attachment;
   const Engine* engine = nullptr;
@@ -59,12 +63,26 @@ void Apply(InputState& s, KeyChange change) {
   (change.down ? s.wentDown : s.wentUp)[i] = true;
 }
 
+void Apply(InputState& s, const PointerSample& sample) {
+  s.frameSamples.push_back(sample);
+  for (PointerSample& p : s.pointers) {
+    if (p.pointerId == sample.pointerId) {
+      p = sample;
+      return;
+    }
+  }
+  s.pointers.push_back(sample);
+}
+
 void BeginFrame() {
   InputState& s = State();
   s.wentDown.reset();
   s.wentUp.reset();
   for (const KeyChange& change : s.pending) Apply(s, change);
   s.pending.clear();
+  s.frameSamples.clear();
+  for (const PointerSample& sample : s.pendingSamples) Apply(s, sample);
+  s.pendingSamples.clear();
   s.boundaryOpen = true;
 }
 
@@ -133,6 +151,25 @@ std::string_view Input::KeyName(Key key) {
   const auto i = static_cast<std::size_t>(key);
   return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("none");
 }
+
+const std::vector<PointerSample>& Input::Pointers() { return Attached().pointers; }
+
+const std::vector<PointerSample>& Input::FramePointerSamples() {
+  return Attached().frameSamples;
+}
+
+glm::vec2 Input::ScreenSize() { return Attached().screenSize; }
+
+void Input::SetPointer(int pointerId, glm::vec2 screenPosition, bool down) {
+  InputState& s = Attached();
+  const PointerSample sample{pointerId, screenPosition, down};
+  if (s.boundaryOpen)
+    Apply(s, sample);
+  else
+    s.pendingSamples.push_back(sample);
+}
+
+void Input::SetScreenSize(glm::vec2 pixels) { Attached().screenSize = glm::max(pixels, glm::vec2(1.f)); }
 
 void Input::SetKeyState(Key key, bool down) {
   InputState& s = Attached();

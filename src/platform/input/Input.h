@@ -1,20 +1,25 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/input/Key.h"
+#include "platform/input/PointerSample.h"
 
 namespace platform {
 
 class Engine;
 
-/// The engine-wide state of the keyboard and the named axes, as game code reads it.
+/// The engine-wide state of the keyboard, the named axes, the pointers (mouse and fingers)
+/// and the screen size, as game code and the UI dispatch read it.
 ///
 /// Frame boundary: the PlatformEvents step of each frame. Changes injected between two
 /// frames, or during the PlatformEvents step, are seen from that frame on: GetKeyDown /
 /// GetKeyUp are true for exactly that one frame. A change injected later in a frame (from
 /// an update) waits for the next frame. A press and a release before the same frame give
-/// both edges in it and leave the key up.
+/// both edges in it and leave the key up. Pointer samples follow the same boundary.
 ///
 /// The state belongs to the running engine: it attaches itself (two frame hooks) on first
 /// use and starts from "nothing held" with each new engine. A backend that injects from its
@@ -46,6 +51,17 @@ class Input {
   /// The lowercase name of `key`; "none" for Key::None.
   static std::string_view KeyName(Key key);
 
+  /// Pointer id of the mouse; fingers use other ids of the backend's choice.
+  static constexpr int kMousePointer = 0;
+  /// The pointers known this frame (the last sample of each), in order of first appearance;
+  /// a released pointer stays listed with `down` false.
+  static const std::vector<PointerSample>& Pointers();
+  /// Every pointer sample that arrived for this frame, in arrival order (the UI dispatch
+  /// walks these so a press and release between two frames still make a click).
+  static const std::vector<PointerSample>& FramePointerSamples();
+  /// The drawable area in pixels (1280 × 720 until a backend says otherwise).
+  static glm::vec2 ScreenSize();
+
   // Injection (backends, scripts, bots) ---------------------------------------------------
 
   /// Holds or releases `key`, seen from the frame boundary described above.
@@ -57,6 +73,11 @@ class Input {
   static void ClearAxisOverride(std::string_view axisName);
   /// Releases every key (each held key gets its up edge) and clears the axis overrides.
   static void ReleaseAll();
+  /// Reports pointer `pointerId` at `screenPosition` (pixels, origin bottom-left), pressed
+  /// or not; a change of `down` is a press or a release, a new position while down a drag.
+  static void SetPointer(int pointerId, glm::vec2 screenPosition, bool down);
+  /// Sets the drawable area in pixels (each side at least 1); takes effect at once.
+  static void SetScreenSize(glm::vec2 pixels);
 };
 
 }  // namespace platform

@@ -1,30 +1,23 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/Component.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/Alignment.h"
+#include "platform/ui/Graphic.h"
 
 namespace platform {
 
-/// Where a text label's lines sit inside its rectangle.
-enum class TextAlignment {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
-
-/// A text label: the string shown, its font size in reference pixels, colour and alignment.
-class Text : public Component {
+/// A text label: the string shown, its font, font size (layout units), colour and where its
+/// lines sit in the rectangle.
+class Text : public Graphic {
  public:
-  Text() = default;
-  explicit Text(std::string initial) : text(std::move(initial)) {}
+  Text() { color = ColorFromBytes(50, 50, 50); }
+  explicit Text(std::string initial) : Text() { text = std::move(initial); }
 
   std::string text;
+  /// Font name; empty: the default font.
+  std::string font;
   float fontSize = 14.f;
-  Color color{0.f, 0.f, 0.f, 1.f};
-  TextAlignment alignment = TextAlignment::UpperLeft;
-  /// Whether the label takes pointers (a label on a button usually does not need to).
-  bool raycastTarget = true;
+  Alignment alignment = Alignment::UpperLeft;
 
   /// Replaces the string shown.
   void SetText(std::string value) { text = std::move(value); }

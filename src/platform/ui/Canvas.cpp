@@ -1,0 +1,59 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+
+glm::vec2 Canvas::ScreenSize() const {
+  if (screenSize.x > 0.f && screenSize.y > 0.f) return screenSize;
+  return Input::ScreenSize();
+}
+
+float Canvas::ScaleFactor() const {
+  float s = scaleFactor;
+  if (scaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.f &&
+      referenceResolution.y > 0.f) {
+    // Blending the ratios' logarithms keeps a screen twice as wide and half as tall at 1.
+    const glm::vec2 screen = ScreenSize();
+    const float w = std::log2(screen.x / referenceResolution.x);
+    const float h = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    s = std::exp2(w + (h - w) * match);
+  }
+  return s > 1e-6f ? s : 1e-6f;
+}
+
+bool Canvas::IsRoot() const {
+  for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (t->Object().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+bool Canvas::IsLiveScreenCanvas() const {
+  return mode == CanvasMode::ScreenSpace && IsActiveAndEnabled() && IsRoot();
+}
+
+glm::mat4 Canvas::ScreenFromWorld() const {
+  // The canvas's own rectangle is centred on its Transform, so the screen centre maps to
+  // the Transform's origin whatever the scene put above or around it.
+  const glm::vec2 centre = ScreenSize() * 0.5f;
+  const float s = ScaleFactor();
+  return glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(centre, 0.f)), glm::vec3(s, s, 1.f)) *
+         glm::inverse(GetTransform().WorldMatrix());
+}
+
+void Canvas::OnCreate() {
+  UiRect::Ensure(Object());
+  GetScene().Service<UiSystem>();
+}
+
+}  // namespace platform

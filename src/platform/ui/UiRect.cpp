@@ -1,0 +1,153 @@
+#include "platform/ui/UiRect.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
+  // Keeping the anchored position (not the Transform) is what keeps the object in place
+  // relative to its new anchors; read it before the anchors change.
+  const glm::vec2 keep = AnchoredPosition();
+  anchorMin = min;
+  anchorMax = max;
+  SetAnchoredPosition(keep);
+}
+
+void UiRect::SetPivot(glm::vec2 value) {
+  const glm::vec2 keep = AnchoredPosition();
+  pivot = value;
+  SetAnchoredPosition(keep);
+}
+
+glm::vec2 UiRect::AnchoredPosition() {
+  Sync();
+  return anchoredPosition;
+}
+
+void UiRect::SetAnchoredPosition(glm::vec2 value) {
+  Sync();
+  anchoredPosition = value;
+  writePending = true;
+  SyncSelf();
+}
+
+void UiRect::SetSizeDelta(glm::vec2 value) {
+  const glm::vec2 keep = AnchoredPosition();
+  sizeDelta = value;
+  SetAnchoredPosition(keep);
+}
+
+void UiRect::SetSize(glm::vec2 size) {
+  const UiRect* parent = ParentRect();
+  const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.f);
+  SetSizeDelta(size - (anchorMax - anchorMin) * parentSize);
+}
+
+glm::vec2 UiRect::Size() const {
+  if (const Canvas* canvas = Object().GetComponent<Canvas>();
+      canvas && canvas->IsRoot() && canvas->mode == CanvasMode::ScreenSpace)
+    return canvas->LayoutSize();
+  const UiRect* parent = ParentRect();
+  const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.f);
+  return (anchorMax - anchorMin) * parentSize + sizeDelta;
+}
+
+Rect2D UiRect::LocalRect() const {
+  const glm::vec2 size = Size();
+  const glm::vec2 p = Object().GetComponent<Canvas>() && ParentRect() == nullptr
+                          ? glm::vec2(0.5f)  // a root canvas centres itself on the screen
+                          : pivot;
+  const glm::vec2 min = -p * size;
+  return {min, min + size};
+}
+
+glm::vec2 UiRect::AnchorPoint() const {
+  const UiRect* parent = ParentRect();
+  if (!parent) return glm::vec2(0.f);
+  const Rect2D p = parent->LocalRect();
+  const glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+  return p.min + anchor * p.Size();
+}
+
+void UiRect::SyncSelf() {
+  Transform& t = GetTransform();
+  glm::vec3 local = t.LocalPosition();
+  if (!ParentRect()) {
+    // Nothing to anchor to: the Transform places it, the anchored position mirrors it.
+    if (writePending) local = glm::vec3(anchoredPosition, local.z);
+    anchoredPosition = glm::vec2(local);
+    t.SetLocalPosition(local);
+  } else {
+    const glm::vec2 anchor = AnchorPoint();
+    if (synced && !writePending && (local.x != written.x || local.y != written.y))
+      anchoredPosition = glm::vec2(local) - anchor;
+    t.SetLocalPosition(glm::vec3(anchor + anchoredPosition, local.z));
+  }
+  written = glm::vec2(t.LocalPosition());
+  synced = true;
+  writePending = false;
+}
+
+void UiRect::Sync() {
+  // Ancestors first: this rectangle's anchor point depends on its parent's rectangle only
+  // through sizes, but a parent's own pending Transform change must be adopted before a
+  // child reads the chain's matrices.
+  if (UiRect* parent = ParentRect()) parent->Sync();
+  SyncSelf();
+}
+
+UiRect* UiRect::ParentRect() const {
+  const Transform* parent = GetTransform().Parent();
+  return parent ? parent->Object().GetComponent<UiRect>() : nullptr;
+}
+
+Canvas* UiRect::GetCanvas() const {
+  Canvas* found = nullptr;
+  for (const Transform* t = &GetTransform(); t; t = t->Parent())
+    if (Canvas* c = t->Object().GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+std::optional<glm::mat4> UiRect::ScreenMatrix() {
+  Canvas* canvas = GetCanvas();
+  if (!canvas || !canvas->IsLiveScreenCanvas()) return std::nullopt;
+  Sync();
+  return canvas->ScreenFromWorld() * GetTransform().WorldMatrix();
+}
+
+std::optional<Rect2D> UiRect::ScreenRect() {
+  const std::optional<glm::mat4> m = ScreenMatrix();
+  if (!m) return std::nullopt;
+  const Rect2D r = LocalRect();
+  const glm::vec2 corners[] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+  Rect2D out{glm::vec2(*m * glm::vec4(corners[0], 0.f, 1.f)), {}};
+  out.max = out.min;
+  for (const glm::vec2& c : corners) {
+    const glm::vec2 s(*m * glm::vec4(c, 0.f, 1.f));
+    out.min = glm::min(out.min, s);
+    out.max = glm::max(out.max, s);
+  }
+  return out;
+}
+
+bool UiRect::ContainsScreenPoint(glm::vec2 screen) {
+  const std::optional<glm::mat4> m = ScreenMatrix();
+  if (!m) return false;
+  // Back into own units, so a rotated or scaled rectangle is hit exactly, not by its box.
+  const glm::vec4 local = glm::inverse(*m) * glm::vec4(screen, 0.f, 1.f);
+  return LocalRect().Contains(glm::vec2(local));
+}
+
+UiRect& UiRect::Ensure(SceneObject& object) {
+  if (UiRect* r = object.GetComponent<UiRect>()) return *r;
+  return object.AddComponent<UiRect>();
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+#include <optional>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/ui/Rect2D.h"
+
+namespace platform {
+
+class Canvas;
+
+/// The layout rectangle of a user-interface object, in its parent's layout units.
+///
+/// Anchors are fractions of the parent rectangle (0,0 bottom-left .. 1,1 top-right); the
+/// pivot is a fraction of this rectangle. Size = anchor span × parent size + sizeDelta.
+/// The anchored position is the pivot's offset from the anchor point (the anchors
+/// interpolated at the pivot). The object's Transform carries the result: its local
+/// position is the pivot in the parent's units, its local scale scales the rectangle about
+/// the pivot. A Transform moved by someone else (a tween, SetLocalPosition) is taken as a
+/// new anchored position at the next Sync; a rectangle whose parent has none is placed by
+/// its Transform alone.
+class UiRect : public Component {
+ public:
+  UiRect() = default;
+
+  glm::vec2 AnchorMin() const { return anchorMin; }
+  glm::vec2 AnchorMax() const { return anchorMax; }
+  /// Both anchors as fractions of the parent rectangle; keeps anchored position and sizeDelta.
+  void SetAnchors(glm::vec2 min, glm::vec2 max);
+  glm::vec2 Pivot() const { return pivot; }
+  void SetPivot(glm::vec2 value);
+  /// The pivot's offset from the anchor point, in parent layout units.
+  glm::vec2 AnchoredPosition();
+  void SetAnchoredPosition(glm::vec2 value);
+  /// Size beyond the anchors' span, in layout units (the size itself for point anchors).
+  glm::vec2 SizeDelta() const { return sizeDelta; }
+  void SetSizeDelta(glm::vec2 value);
+  /// Makes the rectangle `size` layout units under the current anchors and parent.
+  void SetSize(glm::vec2 size);
+
+  /// Width and height in own layout units.
+  glm::vec2 Size() const;
+  /// The rectangle in own layout units, relative to the pivot.
+  Rect2D LocalRect() const;
+  /// Own layout units to screen pixels (origin bottom-left); nullopt unless under an
+  /// enabled screen-space canvas.
+  std::optional<glm::mat4> ScreenMatrix();
+  /// The screen-pixel box around the rectangle (after scale and rotation); nullopt unless
+  /// under an enabled screen-space canvas.
+  std::optional<Rect2D> ScreenRect();
+  /// Whether the screen point (pixels) falls inside the rectangle itself.
+  bool ContainsScreenPoint(glm::vec2 screen);
+
+  /// The nearest canvas on this object or an ancestor, or nullptr.
+  Canvas* GetCanvas() const;
+  /// The rectangle of the parent object, or nullptr.
+  UiRect* ParentRect() const;
+
+  /// Places the Transform from the layout values (ancestors first).
+  void Sync();
+
+  /// True: pointers only reach children where they are inside this rectangle too (a scroll
+  /// view's viewport clips its content).
+  bool clipsChildren = false;
+  /// True: layout groups leave this child alone.
+  bool ignoreLayout = false;
+
+  /// The object's UiRect, added if it has none.
+  static UiRect& Ensure(SceneObject& object);
+
+ private:
+  glm::vec2 AnchorPoint() const;
+  void SyncSelf();
+
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 anchoredPosition{0.f};
+  glm::vec2 sizeDelta{100.f};
+  glm::vec2 written{0.f};  // the local position this rect last gave its Transform
+  bool synced = false;        // `written` is meaningful
+  bool writePending = false;  // the anchored position was set and wins over the Transform
+};
+
+}  // namespace platform

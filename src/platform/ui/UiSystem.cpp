@@ -1,0 +1,237 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiRect.h"
+
+namespace platform {
+
+namespace {
+
+template <class Deliver>
+void Send(const Ref<Component>& target, Deliver deliver) {
+  Component* c = target.Get();
+  if (!c || !c->IsActiveAndEnabled()) return;
+  if (auto* handler = dynamic_cast<PointerHandler*>(c)) deliver(*handler);
+}
+
+void CollectCanvases(const Transform& t, bool screenOnly, std::vector<Canvas*>& out) {
+  const SceneObject& o = t.Object();
+  if (!o.ActiveInHierarchy()) return;
+  if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
+    if (!screenOnly || c->mode == CanvasMode::ScreenSpace) out.push_back(c);
+    return;  // a canvas inside this one is part of it
+  }
+  for (const Transform* child : t.Children()) CollectCanvases(*child, screenOnly, out);
+}
+
+void CollectGraphics(const Transform& t, bool isRoot, std::vector<Graphic*>& out) {
+  const SceneObject& o = t.Object();
+  if (!o.ActiveInHierarchy()) return;
+  if (!isRoot)
+    if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+  for (Graphic* g : o.GetComponents<Graphic>())
+    if (g->Enabled()) out.push_back(g);
+  for (const Transform* child : t.Children()) CollectGraphics(*child, false, out);
+}
+
+void LayOut(const Transform& t) {
+  SceneObject& o = t.Object();
+  if (!o.ActiveInHierarchy()) return;
+  if (UiRect* r = o.GetComponent<UiRect>()) r->Sync();
+  for (HorizontalLayout* layout : o.GetComponents<HorizontalLayout>())
+    if (layout->Enabled()) layout->Arrange();
+  for (const Transform* child : t.Children()) LayOut(*child);
+  // Content sizes are final only once the children are laid out.
+  for (ScrollView* view : o.GetComponents<ScrollView>())
+    if (view->Enabled()) view->ClampContent();
+}
+
+bool InsideClippingAncestors(const SceneObject& object, glm::vec2 screen) {
+  for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
+    UiRect* r = t->Object().GetComponent<UiRect>();
+    if (r && r->clipsChildren && !r->ContainsScreenPoint(screen)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void UiSystem::Step(FrameStep step) {
+  if (step == FrameStep::UiDispatch) {
+    UpdateLayout();
+    // A handler may inject pointers of its own; walk a copy of what this frame brought.
+    const std::vector<PointerSample> samples = Input::FramePointerSamples();
+    for (const PointerSample& s : samples) Dispatch(s);
+  } else if (step == FrameStep::Late) {
+    UpdateLayout();
+  }
+}
+
+void UiSystem::UpdateLayout() {
+  std::vector<Canvas*> canvases;
+  for (const Transform* root : scene.Roots()) CollectCanvases(*root, false, canvases);
+  for (Canvas* c : canvases) LayOut(c->GetTransform());
+}
+
+std::vector<Canvas*> UiSystem::LiveCanvases() const {
+  std::vector<Canvas*> canvases;
+  for (const Transform* root : scene.Roots()) CollectCanvases(*root, true, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return canvases;
+}
+
+std::vector<Graphic*> UiSystem::DrawOrder() const {
+  std::vector<Graphic*> out;
+  for (const Canvas* c : LiveCanvases()) CollectGraphics(c->GetTransform(), true, out);
+  return out;
+}
+
+Graphic* UiSystem::Raycast(glm::vec2 screen) const {
+  const std::vector<Graphic*> drawn = DrawOrder();
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    UiRect* r = g->Object().GetComponent<UiRect>();
+    if (!r || !r->ContainsScreenPoint(screen)) continue;
+    if (!InsideClippingAncestors(g->Object(), screen)) continue;
+    if (!OpacityGroup::BlocksPointerAt(g->Object())) continue;
+    return g;
+  }
+  return nullptr;
+}
+
+Component* UiSystem::FindHandler(SceneObject* from, unsigned kind) {
+  for (Transform* t = from ? &from->GetTransform() : nullptr; t; t = t->Parent()) {
+    for (const auto& c : t->Object().Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->HandledPointerEvents() & kind))
+        return c.get();
+    }
+  }
+  return nullptr;
+}
+
+UiSystem::Track& UiSystem::TrackOf(int pointerId) {
+  Track& t = tracks[pointerId];
+  t.pointerId = pointerId;
+  return t;
+}
+
+PointerEventData UiSystem::EventFor(const Track& track, glm::vec2 delta,
+                                    SceneObject* current) const {
+  PointerEventData e;
+  e.pointerId = track.pointerId;
+  e.position = track.position;
+  e.pressPosition = track.pressPosition;
+  e.delta = delta;
+  e.pressObject = track.pressObject;
+  e.currentObject = current;
+  e.dragging = track.dragging;
+  return e;
+}
+
+void UiSystem::Dispatch(const PointerSample& sample) {
+  Track& track = TrackOf(sample.pointerId);
+  if (sample.down && !track.down) {
+    Press(track, sample.position);
+  } else if (track.down) {
+    if (sample.position != track.position) Move(track, sample.position);
+    if (!sample.down) Release(track);
+  } else {
+    track.position = sample.position;
+  }
+}
+
+void UiSystem::Press(Track& track, glm::vec2 position) {
+  Graphic* hit = Raycast(position);
+  SceneObject* object = hit ? &hit->Object() : nullptr;
+  track.down = true;
+  track.dragging = false;
+  track.eligibleForClick = true;
+  track.position = track.pressPosition = position;
+  track.pressObject = object;
+  track.downHandler = FindHandler(object, kPointerDown);
+  track.clickHandler = FindHandler(object, kPointerClick);
+  track.dragHandler = FindHandler(object, kBeginDrag | kDrag | kEndDrag);
+  const PointerEventData e = EventFor(track, {0.f, 0.f}, object);
+  Send(track.downHandler, [&e](PointerHandler& h) { h.OnPointerDown(e); });
+}
+
+void UiSystem::Move(Track& track, glm::vec2 position) {
+  const glm::vec2 delta = position - track.position;
+  track.position = position;
+  if (!track.dragging && track.dragHandler &&
+      glm::length(position - track.pressPosition) >= kDragThreshold) {
+    track.dragging = true;
+    SceneObject* current = nullptr;
+    if (Graphic* g = Raycast(position)) current = &g->Object();
+    const PointerEventData e = EventFor(track, delta, current);
+    // Dragging something else (a scroll view under a button) takes the press away from
+    // the control that got it, so releasing does not click it.
+    if (track.dragHandler.Get() != track.downHandler.Get()) {
+      Send(track.downHandler, [&e](PointerHandler& h) { h.OnPointerUp(e); });
+      track.downHandler = nullptr;
+    }
+    if (track.dragHandler.Get() != track.clickHandler.Get()) track.eligibleForClick = false;
+    Send(track.dragHandler, [&e](PointerHandler& h) { h.OnBeginDrag(e); });
+  }
+  if (track.dragging) {
+    SceneObject* current = nullptr;
+    if (Graphic* g = Raycast(position)) current = &g->Object();
+    const PointerEventData e = EventFor(track, delta, current);
+    Send(track.dragHandler, [&e](PointerHandler& h) { h.OnDrag(e); });
+  }
+}
+
+void UiSystem::Release(Track& track) {
+  Graphic* hit = Raycast(track.position);
+  SceneObject* object = hit ? &hit->Object() : nullptr;
+  const PointerEventData e = EventFor(track, {0.f, 0.f}, object);
+  Send(track.downHandler, [&e](PointerHandler& h) { h.OnPointerUp(e); });
+  if (track.eligibleForClick && track.clickHandler &&
+      FindHandler(object, kPointerClick) == track.clickHandler.Get())
+    Send(track.clickHandler, [&e](PointerHandler& h) { h.OnPointerClick(e); });
+  if (track.dragging) Send(track.dragHandler, [&e](PointerHandler& h) { h.OnEndDrag(e); });
+  const int id = track.pointerId;
+  track = Track{};
+  track.pointerId = id;
+  track.position = e.position;
+}
+
+bool UiSystem::Click(SceneObject& object) {
+  Component* clickHandler = FindHandler(&object, kPointerClick);
+  if (!clickHandler) return false;
+  Track track;
+  track.pointerId = -1;
+  track.position = track.pressPosition = ScreenPoint(object).value_or(glm::vec2(0.f));
+  track.pressObject = &object;
+  const PointerEventData e = EventFor(track, {0.f, 0.f}, &object);
+  const Ref<Component> down = FindHandler(&object, kPointerDown);
+  const Ref<Component> click = clickHandler;
+  Send(down, [&e](PointerHandler& h) { h.OnPointerDown(e); });
+  Send(down, [&e](PointerHandler& h) { h.OnPointerUp(e); });
+  Send(click, [&e](PointerHandler& h) { h.OnPointerClick(e); });
+  return true;
+}
+
+std::optional<glm::vec2> UiSystem::ScreenPoint(SceneObject& object) {
+  UiRect* r = object.GetComponent<UiRect>();
+  if (!r) return std::nullopt;
+  const std::optional<Rect2D> box = r->ScreenRect();
+  if (!box) return std::nullopt;
+  return box->Center();
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/input/PointerSample.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneService.h"
+#include "platform/ui/PointerEventData.h"
+
+namespace platform {
+
+class Canvas;
+class Component;
+class Graphic;
+class SceneObject;
+
+/// The user interface of one scene: the layout pass and the pointer dispatch. Made by the
+/// first canvas; stepped at UiDispatch (layout, then this frame's pointer samples from
+/// Input) and at Late (layout again, so what is drawn reflects the frame's changes).
+/// Only active, enabled root screen-space canvases take pointers.
+class UiSystem : public SceneService {
+ public:
+  /// Pixels a held pointer moves before its drag begins.
+  static constexpr float kDragThreshold = 10.f;
+
+  explicit UiSystem(Scene& scene) : SceneService(scene) {}
+
+  void Step(FrameStep step) override;
+
+  /// Lays out every canvas now: rectangles place their Transforms, layouts place children.
+  void UpdateLayout();
+  /// Root screen-space canvases that draw, in draw order (sortOrder, then hierarchy).
+  std::vector<Canvas*> LiveCanvases() const;
+  /// Active, enabled graphics of the live canvases, first drawn first.
+  std::vector<Graphic*> DrawOrder() const;
+  /// The topmost graphic under the screen point (pixels) that takes pointers: a raycast
+  /// target, inside every clipping ancestor, not under a group that lets pointers through.
+  Graphic* Raycast(glm::vec2 screen) const;
+
+  /// Handles one pointer sample (what the UiDispatch step does with Input's samples).
+  void Dispatch(const PointerSample& sample);
+
+  /// Sends a complete click to `object` (press, release, click on its handlers, as if at
+  /// its centre) whatever covers it; false if nothing there takes clicks.
+  bool Click(SceneObject& object);
+  /// The centre of the object's rectangle in screen pixels; nullopt off a screen canvas.
+  static std::optional<glm::vec2> ScreenPoint(SceneObject& object);
+  /// Nearest active, enabled handler of `kind` (a PointerEventKind bit) at or above `from`.
+  static Component* FindHandler(SceneObject* from, unsigned kind);
+
+ private:
+  struct Track {
+    int pointerId = 0;
+    bool down = false;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    glm::vec2 position{0.f};
+    glm::vec2 pressPosition{0.f};
+    Ref<SceneObject> pressObject;
+    Ref<Component> downHandler, clickHandler, dragHandler;
+  };
+  Track& TrackOf(int pointerId);
+  PointerEventData EventFor(const Track& track, glm::vec2 delta, SceneObject* current) const;
+  void Press(Track& track, glm::vec2 position);
+  void Move(Track& track, glm::vec2 position);
+  void Release(Track& track);
+
+  std::map<int, Track> tracks;  // nodes stay put while handlers run
+};
+
+}  // namespace platform
