@@ -61,7 +61,7 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     if (!ParseNumber(rest, command.seconds)) return Quote(rest) + " is not a number of seconds";
     if (command.seconds < 0.0) return "wait cannot go back in time (" + std::string(rest) + " s)";
     if (command.seconds > Script::kMaxWaitSeconds)
-      return "wait " + std::string(rest) + " is longer than the longest wait of 1000000 s";
+      return "wait " + std::string(rest) + " s is longer than the longest wait, 1000000 s";
     command.kind = Kind::Wait;
     return {};
   }
@@ -69,7 +69,7 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     if (!IsSingleWord(rest)) return "frames takes one whole number, as in 'frames 60'";
     if (!ParseCount(rest, command.frames)) return Quote(rest) + " is not a whole number of frames";
     if (command.frames > Script::kMaxFrames)
-      return "frames " + std::string(rest) + " is more than the most of 1000000000";
+      return "frames " + std::string(rest) + " is more than the most, 1000000000";
     command.kind = Kind::Frames;
     return {};
   }
