@@ -375,3 +375,58 @@ TEST(NavAgentBeforeBuild, AgentWaitsOffTheMeshUntilItIsBuilt) {
   EXPECT_NEAR(obj.GetTransform().Position().y, 0.f, 1e-3f);
   EXPECT_TRUE(agent.SetDestination({3.f, 0.f, 1.f}));
 }
+
+namespace {
+
+// The enemy's pattern: five times a second, steer for the target only if a complete path
+// reaches it; otherwise keep the previous destination.
+class Chaser : public Component {
+ public:
+  Ref<SceneObject> target;
+  NavPath path;
+  int refused = 0;
+
+  Chaser() { RegisterCall("SetAgentDestination", &Chaser::SetAgentDestination); }
+
+ protected:
+  void OnStart() override { InvokeRepeating("SetAgentDestination", 0.f, 0.2f); }
+
+ private:
+  void SetAgentDestination() {
+    NavMeshAgent* agent = Object().GetComponent<NavMeshAgent>();
+    const glm::vec3 at = target->GetTransform().Position();
+    if (agent->CalculatePath(at, path))
+      agent->SetDestination(at);
+    else
+      ++refused;
+  }
+};
+
+}  // namespace
+
+TEST_F(NavAgent, ChaserReachesFightingRangeOfAWalkingTargetAndIgnoresUnreachableOnes) {
+  SceneObject& player = scene->CreateObject("Player");
+  player.GetTransform().SetPosition({6.f, 0.f, -6.f});
+  NavMeshAgent& enemy = MakeAgent("Enemy", {-6.f, 0.f, -6.f}, [](NavMeshAgent& a) { a.stoppingDistance = 1.5f; });
+  Chaser& chaser = enemy.Object().AddComponent<Chaser>();
+  chaser.target = &player;
+
+  // The player strolls north on the far side of the wall; the enemy must go round to it.
+  bool inRange = false;
+  for (int i = 0; i < 600 && !inRange; ++i) {
+    player.GetTransform().Translate({0.f, 0.f, 0.5f * static_cast<float>(kStep)});
+    Frames(1);
+    inRange = glm::distance(enemy.GetTransform().Position(), player.GetTransform().Position()) <= enemy.stoppingDistance;
+  }
+  ASSERT_TRUE(inRange);
+  EXPECT_EQ(chaser.refused, 0);
+  Frames(60);
+  EXPECT_LE(glm::distance(enemy.GetTransform().Position(), player.GetTransform().Position()), enemy.stoppingDistance);
+
+  // On the island the player cannot be reached: the enemy holds the last destination it had.
+  const glm::vec3 lastDestination = enemy.Destination();
+  player.GetTransform().SetPosition({16.f, 0.f, 0.f});
+  Frames(60);
+  EXPECT_GT(chaser.refused, 0);
+  EXPECT_EQ(enemy.Destination(), lastDestination);
+}

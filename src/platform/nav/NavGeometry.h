@@ -18,9 +18,12 @@ class NavGeometry {
   /// only if cross(b - a, c - a) points up. Out-of-range indices drop the triangle; returns
   /// how many triangles were added.
   int AddTriangles(std::span<const glm::vec3> vertices, std::span<const int> indices, bool walkable);
+  /// Drops every triangle.
   void Clear();
 
+  /// True while there are no triangles.
   bool Empty() const { return indices.empty(); }
+  /// Triangles added so far, ground and obstacles.
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 
   /// Flat xyz coordinates and index triples, as the voxeliser reads them.

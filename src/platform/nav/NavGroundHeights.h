@@ -16,6 +16,7 @@ class NavGroundHeights {
   /// Indexes the triangles of `geometry` that are walkable and face up more than `minUp`
   /// (the cosine of the steepest walkable slope).
   void Build(const NavGeometry& geometry, float minUp);
+  /// Forgets every triangle; HeightAt answers nothing until the next Build.
   void Clear();
 
   /// Height of the ground triangle under (x, z) nearest `meshY` within [meshY - below, meshY +

@@ -26,6 +26,7 @@ class NavRuntime;
 /// the movement step of the frame, by the scaled delta. Lives and dies with its scene.
 class NavMesh : public SceneService {
  public:
+  /// Made by Scene::Service<NavMesh>() on first use; lives as long as its scene.
   explicit NavMesh(Scene& scene);
   ~NavMesh() override;
 
@@ -38,17 +39,22 @@ class NavMesh : public SceneService {
   /// only where cross(b - a, c - a) points up and the slope allows. Returns how many were added
   /// (triples with an index out of range are dropped).
   int AddTriangles(std::span<const glm::vec3> vertices, std::span<const int> indices, bool walkable = true);
+  /// Drops all input geometry; the built mesh stays in use until the next Build.
   void ClearGeometry();
+  /// The input geometry kept for the next Build.
   const NavGeometry& Geometry() const { return geometry; }
 
   /// Builds the mesh from the geometry. On success the old mesh is replaced and every agent is
   /// placed again where it stands (keeping its destination); on failure the old mesh stays,
   /// the result says which step failed and a line goes to the log.
   NavMeshBuildResult Build(const NavMeshBuildSettings& settings);
+  /// Build with the default settings.
   NavMeshBuildResult Build() { return Build(NavMeshBuildSettings{}); }
+  /// True once a build has succeeded (queries and agents need a built mesh).
   bool IsBuilt() const;
   /// The settings of the mesh in use (defaults before the first successful build).
   const NavMeshBuildSettings& Settings() const;
+  /// Polygons of the mesh in use.
   int PolygonCount() const { return polygonCount; }
 
   /// The point of the mesh nearest `point` within the box of `halfExtents` around it (world
@@ -69,6 +75,7 @@ class NavMesh : public SceneService {
   /// Enabled agents on this scene's mesh, placed or not.
   std::size_t AgentCount() const { return agents.size(); }
 
+  /// Moves the agents in the movement step; nothing in the other steps.
   void Step(FrameStep step) override;
 
  private:

@@ -210,52 +210,53 @@ void NavMeshAgent::FollowTransform() {
   s.warnedOffMesh = true;
 }
 
+glm::vec3 NavMeshAgent::DesiredVelocity(float slice) {
+  NavAgentState& s = *live.state;
+  NavRuntime& rt = live.mesh->Runtime();
+  const glm::vec3 pos = Vec(s.corridor.getPos());
+  float verts[3 * kMaxCorners];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef polys[kMaxCorners];
+  int n = s.corridor.findCorners(verts, flags, polys, kMaxCorners, rt.query, &rt.filter);
+  if (n > 0) {
+    // Straighten the corridor towards the corner after next when it is in plain view.
+    const float range = std::max(radius, 0.1f) * kVisibilityRadii;
+    s.corridor.optimizePathVisibility(verts + 3 * std::min(1, n - 1), range, rt.query, &rt.filter);
+    n = s.corridor.findCorners(verts, flags, polys, kMaxCorners, rt.query, &rt.filter);
+  }
+  if (n == 0) {
+    // Detour drops corners within a centimetre; the last one still counts for braking home.
+    const float* target = s.corridor.getTarget();
+    std::copy(target, target + 3, verts);
+    flags[0] = DT_STRAIGHTPATH_END;
+    n = 1;
+  }
+  float remaining = Across(pos, Vec(verts));
+  for (int i = 1; i < n; ++i) remaining += Across(Vec(verts + 3 * (i - 1)), Vec(verts + 3 * i));
+  const float top = std::max(speed, 0.f);
+  const float fastest = std::max(top, glm::length(s.velocity));
+  const float reach = fastest * slice + (acceleration > 0.f ? fastest * fastest / (2.f * acceleration) : 0.f);
+  // The end is beyond the corners seen, but maybe not beyond braking reach: measure it all.
+  if (!(flags[n - 1] & DT_STRAIGHTPATH_END) && remaining - stoppingDistance <= reach + kStopInside)
+    remaining = FullRemainingDistance();
+  const float stopAt = std::max(stoppingDistance - kStopInside, 0.f);
+  const float limit = std::min(top, BrakeSpeed(remaining - stopAt, acceleration, slice));
+  const glm::vec3 toward{verts[0] - pos.x, 0.f, verts[2] - pos.z};
+  const float length = glm::length(toward);
+  return length > 1e-6f ? toward * (limit / length) : glm::vec3(0.f);
+}
+
 void NavMeshAgent::Steer(float slice) {
   NavAgentState& s = *live.state;
   if (!s.onMesh) return;
-  NavRuntime& rt = live.mesh->Runtime();
-  const glm::vec3 pos = Vec(s.corridor.getPos());
-  glm::vec3 desired{0.f};
-  if (s.hasPath && !isStopped) {
-    float verts[3 * kMaxCorners];
-    unsigned char flags[kMaxCorners];
-    dtPolyRef polys[kMaxCorners];
-    int n = s.corridor.findCorners(verts, flags, polys, kMaxCorners, rt.query, &rt.filter);
-    if (n > 0) {
-      // Straighten the corridor towards the corner after next when it is in plain view.
-      const float range = std::max(radius, 0.1f) * kVisibilityRadii;
-      s.corridor.optimizePathVisibility(verts + 3 * std::min(1, n - 1), range, rt.query, &rt.filter);
-      n = s.corridor.findCorners(verts, flags, polys, kMaxCorners, rt.query, &rt.filter);
-    }
-    if (n == 0) {
-      // Detour drops corners within a centimetre; the last one still counts for braking home.
-      const float* target = s.corridor.getTarget();
-      std::copy(target, target + 3, verts);
-      flags[0] = DT_STRAIGHTPATH_END;
-      n = 1;
-    }
-    {
-      float remaining = Across(pos, Vec(verts));
-      for (int i = 1; i < n; ++i) remaining += Across(Vec(verts + 3 * (i - 1)), Vec(verts + 3 * i));
-      const float top = std::max(speed, 0.f);
-      const float fastest = std::max(top, glm::length(s.velocity));
-      const float reach = fastest * slice + (acceleration > 0.f ? fastest * fastest / (2.f * acceleration) : 0.f);
-      if (!(flags[n - 1] & DT_STRAIGHTPATH_END) && remaining - stoppingDistance <= reach + kStopInside)
-        remaining = FullRemainingDistance();
-      const float stopAt = std::max(stoppingDistance - kStopInside, 0.f);
-      const float limit = std::min(top, BrakeSpeed(remaining - stopAt, acceleration, slice));
-      const glm::vec3 toward{verts[0] - pos.x, 0.f, verts[2] - pos.z};
-      const float length = glm::length(toward);
-      if (length > 1e-6f) desired = toward * (limit / length);
-    }
-  }
+  const glm::vec3 desired = s.hasPath && !isStopped ? DesiredVelocity(slice) : glm::vec3(0.f);
   glm::vec3 change = desired - s.velocity;
   change.y = 0.f;
   const float most = acceleration > 0.f ? acceleration * slice : std::numeric_limits<float>::infinity();
   const float size = glm::length(change);
   if (size > most) change *= most / size;
   s.velocity += change;
-  s.next = pos + s.velocity * slice;
+  s.next = Vec(s.corridor.getPos()) + s.velocity * slice;
 }
 
 void NavMeshAgent::Settle() {

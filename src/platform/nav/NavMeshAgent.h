@@ -45,6 +45,7 @@ class NavMeshAgent : public Component {
   bool isStopped = false;
 
   NavMeshAgent();
+  /// Copies the settings; the copy starts off the mesh, at rest, with no path.
   NavMeshAgent(const NavMeshAgent& other);
   ~NavMeshAgent() override;
 
@@ -97,6 +98,8 @@ class NavMeshAgent : public Component {
   /// Movement step parts, driven by NavMesh::Step in this order.
   void FollowTransform();
   void Steer(float slice);
+  /// Towards the next corner at the speed from which the agent can still halt in time.
+  glm::vec3 DesiredVelocity(float slice);
   void Settle();
   void ApplyToObject(float deltaTime);
   float FullRemainingDistance() const;

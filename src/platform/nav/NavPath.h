@@ -19,6 +19,7 @@ enum class NavPathStatus {
 /// and refilled (NavMesh::CalculatePath, NavMeshAgent::CalculatePath) without reallocating.
 class NavPath {
  public:
+  /// How far the path gets; Invalid until a query fills it.
   NavPathStatus Status() const { return status; }
   /// Corner points in world units, from the start to the end; empty when Invalid.
   const std::vector<glm::vec3>& Corners() const { return corners; }
