@@ -16,11 +16,12 @@ class AudioClip {
   static constexpr int kMinSampleRate = 1000;
   static constexpr int kMaxSampleRate = 192000;
 
-  /// A clip of float samples in [-1, 1] (louder ones are clipped on output); nullptr (logged,
-  /// naming the clip) for an empty buffer, a rate outside the accepted range or a non-finite sample.
+  // Both makers return nullptr and log a line naming the clip for an empty buffer, a rate
+  // outside the accepted range or a non-finite sample.
+  /// A clip of float samples in [-1, 1] (louder ones are clipped on output), shared while held.
   static std::shared_ptr<const AudioClip> FromSamples(std::string name, int sampleRate,
                                                       std::vector<float> samples);
-  /// A clip of signed 16-bit samples; nullptr (logged) like FromSamples.
+  /// A clip of signed 16-bit samples, shared while held.
   static std::shared_ptr<const AudioClip> FromInt16(std::string name, int sampleRate,
                                                     std::span<const std::int16_t> samples);
 

@@ -18,9 +18,9 @@ class AudioOutput {
   virtual void Stop() = 0;
   /// True between a successful Start and Stop.
   virtual bool IsOn() const = 0;
-  /// Makes the device play exactly `voices` (called once a frame, sorted most important
-  /// first): new ids start at their position, known ids take the new gain, pitch, loop and
-  /// pause, missing ids stop. Voices past the device's capacity stay silent.
+  // Called once a frame with the voices sorted most important first: new ids start at their
+  // position, known ids take the new gain, pitch, loop and pause, missing ids stop.
+  /// Makes the device play exactly `voices` (those past its capacity stay silent) until the next call.
   virtual void Submit(std::span<const AudioVoice> voices) = 0;
   /// The global audio pause: silence with every voice and its position kept.
   virtual void SetPaused(bool paused) = 0;

@@ -31,17 +31,15 @@ class AudioSource : public Component {
   bool loop = false;
   /// Silences the player without stopping it (it still counts as playing).
   bool mute = false;
-  /// 0 most important .. 256 least (clamped): when the device runs out of voices, the least
-  /// important keep playing silently.
+  /// 0 most important .. 256 least (clamped); when voices run short the least go unheard.
   int priority = 128;
   /// Plays `clip` whenever the player becomes enabled on an active object.
   bool playOnAwake = false;
 
-  /// Starts `clip` from its beginning (a playing one restarts; one-shots go on). Logged and
-  /// ignored without a clip or on a player that is not active and enabled.
+  // Play and PlayOneShot are logged and ignored without a clip or when not active and enabled.
+  /// Starts `clip` from its beginning now (a playing one restarts; one-shots go on).
   void Play();
-  /// Plays `oneShot` once over whatever plays, at volume times `volumeScale` (>= 0). Logged
-  /// and ignored without a clip or on a player that is not active and enabled.
+  /// Plays `oneShot` once over whatever plays, at volume x `volumeScale` (>= 0), until it ends.
   void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1.f);
   /// Stops the clip and every one-shot.
   void Stop();

@@ -40,11 +40,11 @@ class AudioSynth {
   static std::vector<float> Samples(const Tone& tone);
   /// A clip of `tone`; nullptr (logged) when it has no samples or a bad rate.
   static std::shared_ptr<const AudioClip> Make(std::string name, const Tone& tone);
-  /// The clips one after another; nullptr (logged) if none is given, one is null or the rates differ.
+  // Sequence and Mix return nullptr (logged) if no clip is given, one is null or the rates differ.
+  /// The clips one after another.
   static std::shared_ptr<const AudioClip> Sequence(std::string name,
                                                    std::span<const std::shared_ptr<const AudioClip>> parts);
-  /// The clips summed sample by sample (as long as the longest, clipped to [-1, 1]); nullptr
-  /// (logged) like Sequence.
+  /// The clips summed sample by sample, as long as the longest, clipped to [-1, 1].
   static std::shared_ptr<const AudioClip> Mix(std::string name,
                                               std::span<const std::shared_ptr<const AudioClip>> parts);
 };

@@ -24,14 +24,12 @@ class AudioSystem : public SceneService {
   /// Silences this scene's voices on the output.
   ~AudioSystem() override;
 
-  /// Sets (true) or lifts the global audio pause: the device goes silent, players keep
-  /// counting as playing and keep their positions. Process-wide; starts lifted; tests that
-  /// depend on it set it in their fixture.
+  // The pause is process-wide and starts lifted; tests that depend on it set it in their fixture.
+  /// Sets or lifts the global audio pause at once: silent device, players playing, positions held.
   static void SetPaused(bool paused);
   static bool IsPaused();
 
-  /// Installs the sound device (nullptr: none), starts it and hands it the pause state; the
-  /// previous one is stopped and destroyed. Without a device the model runs just the same.
+  /// Installs and starts the device (nullptr: none; the model runs the same); the old one is destroyed.
   static void SetOutput(std::unique_ptr<AudioOutput> output);
   /// The installed device, or nullptr; owned by the audio system until replaced.
   static AudioOutput* Output();

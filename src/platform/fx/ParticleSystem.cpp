@@ -162,7 +162,7 @@ void ParticleSystem::Spawn(int count) {
   const bool world = settings.space == Space::World;
   const glm::quat rotation = t.Rotation();
   for (int i = 0; i < count; ++i) {
-    glm::vec3 offset, direction;
+    glm::vec3 offset(0.f), direction(0.f, 0.f, 1.f);
     DrawShape(settings, offset, direction);
     Particle p;
     p.position = world ? t.TransformPoint(offset) : offset;

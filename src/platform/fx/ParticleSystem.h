@@ -100,14 +100,14 @@ class ParticleSystem : public Component {
 
   Def settings;
 
-  /// Starts emitting from the cycle's beginning; an effect still emitting goes on as it is,
-  /// one that stopped keeps its live particles. Ignored (logged) when not active and enabled.
+  // Play and Emit are logged and ignored when the effect is not active and enabled.
+  /// Starts a cycle at scaled time 0 now (no-op while emitting; a stopped one keeps its particles).
   void Play(bool withChildren = true);
   /// Ends emission; live particles finish their lifetimes unless told to clear.
   void Stop(StopBehavior behavior = StopBehavior::StopEmitting, bool withChildren = true);
   /// Removes every live particle; emission goes on.
   void Clear(bool withChildren = true);
-  /// Emits `count` particles now (this effect only). Ignored (logged) when not active and enabled.
+  /// Emits `count` particles now, at age 0 (this effect only).
   void Emit(int count);
 
   /// True while the effect is in its emission cycle (or about to start on awake).

@@ -25,8 +25,7 @@ class NullAudioOutput : public AudioOutput {
   const std::vector<AudioVoice>& Voices() const { return held; }
   /// Voices begun since Start (a new id counts once, however many frames it lasts).
   std::uint64_t StartedVoices() const { return started; }
-  /// Clips whose samples the device holds now; each is uploaded once and released when no
-  /// voice uses it and nothing else holds the clip.
+  /// Clips held now: each uploaded once, released once no voice or anyone else holds it.
   std::size_t UploadedClips() const { return uploads.size(); }
   /// Uploads since Start.
   std::uint64_t UploadCount() const { return uploadCount; }
