@@ -20,13 +20,19 @@ enum PointerEventKind : std::uint8_t {
 /// that is active and enabled:
 /// - OnPointerDown when a press lands; OnPointerUp to the same handler when it ends.
 /// - OnPointerClick when the press and the release land on the same click handler.
-/// - OnBeginDrag once the pointer has moved kDragThreshold pixels while held, then OnDrag
+/// - OnBeginDrag once the pointer has moved DragThreshold() pixels while held, then OnDrag
 ///   for every move and OnEndDrag on release. If the drag handler is not the press
 ///   handler, the press is cancelled: OnPointerUp now, and no click.
 class PointerHandler {
  public:
+  /// Pixels a held pointer moves before a drag begins, unless a handler says otherwise.
+  static constexpr float kDefaultDragThreshold = 10.f;
+
   /// The kinds this handler takes (a PointerEventKind bit set).
   virtual std::uint8_t HandledPointerEvents() const = 0;
+  /// Pixels a held pointer must move before this handler's drag begins (0: at the first
+  /// move, for controls that follow the finger, such as a joystick or a slider).
+  virtual float DragThreshold() const { return kDefaultDragThreshold; }
 
   virtual void OnPointerDown(const PointerEventData&) {}
   virtual void OnPointerUp(const PointerEventData&) {}

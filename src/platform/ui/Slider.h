@@ -44,6 +44,7 @@ class Slider : public Component, public PointerHandler {
   std::uint8_t HandledPointerEvents() const override {
     return kPointerDown | kBeginDrag | kDrag;
   }
+  float DragThreshold() const override { return 0.f; }
   void OnPointerDown(const PointerEventData& e) override { SetFromPointer(e); }
   void OnDrag(const PointerEventData& e) override { SetFromPointer(e); }
 

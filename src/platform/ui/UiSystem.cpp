@@ -172,8 +172,9 @@ void UiSystem::Press(Track& track, glm::vec2 position) {
 void UiSystem::Move(Track& track, glm::vec2 position) {
   const glm::vec2 delta = position - track.position;
   track.position = position;
-  if (!track.dragging && track.dragHandler &&
-      glm::length(position - track.pressPosition) >= kDragThreshold) {
+  const auto* dragger = dynamic_cast<const PointerHandler*>(track.dragHandler.Get());
+  if (!track.dragging && dragger &&
+      glm::length(position - track.pressPosition) >= dragger->DragThreshold()) {
     track.dragging = true;
     SceneObject* current = nullptr;
     if (Graphic* g = Raycast(position)) current = &g->Object();

@@ -23,9 +23,6 @@ class SceneObject;
 /// Only active, enabled root screen-space canvases take pointers.
 class UiSystem : public SceneService {
  public:
-  /// Pixels a held pointer moves before its drag begins.
-  static constexpr float kDragThreshold = 10.f;
-
   explicit UiSystem(Scene& scene) : SceneService(scene) {}
 
   void Step(FrameStep step) override;
