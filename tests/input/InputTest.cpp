@@ -139,6 +139,26 @@ TEST_F(InputTest, UnknownAxisReadsZeroAndIsLoggedOnce) {
   EXPECT_FALSE(Input::SetAxisOverride("Jump", 1.f));
 }
 
+TEST_F(InputTest, PointerSamplesFollowTheFrameBoundary) {
+  Input::SetPointer(Input::kMousePointer, {10, 20}, true);
+  Input::SetPointer(3, {30, 40}, true);
+  Input::SetPointer(Input::kMousePointer, {15, 20}, true);
+  EXPECT_TRUE(Input::FramePointerSamples().empty()) << "applied at the frame boundary";
+  Frames(1);
+  EXPECT_EQ(Input::FramePointerSamples(),
+            (std::vector<PointerSample>{{0, {10, 20}, true}, {3, {30, 40}, true}, {0, {15, 20}, true}}));
+  EXPECT_EQ(Input::Pointers(), (std::vector<PointerSample>{{0, {15, 20}, true}, {3, {30, 40}, true}}));
+  Frames(1);
+  EXPECT_TRUE(Input::FramePointerSamples().empty());
+  EXPECT_EQ(Input::Pointers().size(), 2u) << "pointers stay known between samples";
+
+  Input::SetKeyState(Key::Space, true);
+  Input::ReleaseAll();
+  Frames(1);
+  EXPECT_EQ(Input::Pointers(), (std::vector<PointerSample>{{0, {15, 20}, false}, {3, {30, 40}, false}}));
+  EXPECT_FALSE(Input::GetKey(Key::Space));
+}
+
 TEST_F(InputTest, KeyNamesRoundTrip) {
   for (int i = 1; i < kKeyCount; ++i) {
     const Key key = static_cast<Key>(i);

@@ -206,6 +206,17 @@ void Input::ReleaseAll() {
   for (int i = 1; i < kKeyCount; ++i)
     if (after[static_cast<std::size_t>(i)]) SetKeyState(static_cast<Key>(i), false);
   s.hasOverride = {};
+  std::vector<PointerSample> last = s.pointers;
+  for (const PointerSample& p : s.pendingSamples) {
+    auto it = std::find_if(last.begin(), last.end(),
+                           [&p](const PointerSample& q) { return q.pointerId == p.pointerId; });
+    if (it == last.end())
+      last.push_back(p);
+    else
+      *it = p;
+  }
+  for (const PointerSample& p : last)
+    if (p.down) SetPointer(p.pointerId, p.position, false);
 }
 
 }  // namespace platform

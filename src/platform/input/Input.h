@@ -71,7 +71,8 @@ class Input {
   static bool SetAxisOverride(std::string_view axisName, float value);
   /// Gives the axis back to the keyboard.
   static void ClearAxisOverride(std::string_view axisName);
-  /// Releases every key (each held key gets its up edge) and clears the axis overrides.
+  /// Releases every key and pointer (each gets its up edge or release, where it is) and
+  /// clears the axis overrides.
   static void ReleaseAll();
   /// Reports pointer `pointerId` at `screenPosition` (pixels, origin bottom-left), pressed
   /// or not; a change of `down` is a press or a release, a new position while down a drag.

@@ -44,6 +44,7 @@ class Joystick : public Component, public PointerHandler {
   std::uint8_t HandledPointerEvents() const override {
     return kPointerDown | kPointerUp | kBeginDrag | kDrag | kEndDrag;
   }
+  /// PointerHandler: the stick follows the finger from its first move.
   float DragThreshold() const override { return 0.f; }
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;

@@ -35,6 +35,7 @@ class Button : public Component, public PointerHandler {
   /// The tint the state gives the target graphic now.
   Color StateColor() const;
 
+  /// PointerHandler: presses show the pressed tint, a complete click calls Click().
   std::uint8_t HandledPointerEvents() const override {
     return kPointerDown | kPointerUp | kPointerClick;
   }

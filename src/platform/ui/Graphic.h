@@ -14,6 +14,7 @@ class Graphic : public Component {
 
   /// The multiplier a control puts on the colour (white: none).
   Color Tint() const { return tint; }
+  /// Replaces the tint (controls call this; game code sets `color`).
   void SetTint(const Color& value) { tint = value; }
   /// color × tint, with alpha also multiplied by the opacity groups above (what a renderer
   /// draws).

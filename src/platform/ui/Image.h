@@ -9,6 +9,7 @@ namespace platform {
 /// colour), drawn tinted by its colour.
 class Image : public Graphic {
  public:
+  /// A plain rectangle, or one showing the sprite named `spriteName`.
   Image() = default;
   explicit Image(std::string spriteName) : sprite(std::move(spriteName)) {}
 

@@ -13,6 +13,7 @@ class OpacityGroup : public Component {
  public:
   /// Opacity in [0, 1] (kept in range by SetAlpha).
   float Alpha() const { return alpha; }
+  /// Sets the opacity, clamped to [0, 1].
   void SetAlpha(float value);
   /// Controls below can be used.
   bool interactable = true;

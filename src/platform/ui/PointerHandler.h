@@ -34,6 +34,7 @@ class PointerHandler {
   /// move, for controls that follow the finger, such as a joystick or a slider).
   virtual float DragThreshold() const { return kDefaultDragThreshold; }
 
+  /// The events, in the order described above; the default ignores them.
   virtual void OnPointerDown(const PointerEventData&) {}
   virtual void OnPointerUp(const PointerEventData&) {}
   virtual void OnPointerClick(const PointerEventData&) {}

@@ -19,6 +19,7 @@ class PointerTrigger : public Component, public PointerHandler {
   /// Pointers are holding it down (presses received minus releases).
   bool IsPressed() const { return pressCount > 0; }
 
+  /// PointerHandler: each event invokes its listener list.
   std::uint8_t HandledPointerEvents() const override;
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;

@@ -28,13 +28,18 @@ class ScrollView : public Component, public PointerHandler {
   /// Called with (horizontal, vertical) normalized positions when the content moves.
   Event<glm::vec2> onValueChanged;
 
+  /// 0 = the content's left edge at the viewport's, 1 = its right edge at the viewport's.
   float HorizontalNormalizedPosition();
+  /// Scrolls to `value`, clamped to [0, 1]; notifies if the content moved.
   void SetHorizontalNormalizedPosition(float value);
+  /// 0 = the content's bottom edge at the viewport's, 1 = its top edge at the viewport's.
   float VerticalNormalizedPosition();
+  /// Scrolls to `value`, clamped to [0, 1]; notifies if the content moved.
   void SetVerticalNormalizedPosition(float value);
   /// Pulls the content back inside the clamped range (the layout pass calls it).
   void ClampContent();
 
+  /// PointerHandler: drags move the content by the pointer's movement.
   std::uint8_t HandledPointerEvents() const override { return kBeginDrag | kDrag | kEndDrag; }
   void OnDrag(const PointerEventData& e) override;
 

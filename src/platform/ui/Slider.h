@@ -25,6 +25,7 @@ class Slider : public Component, public PointerHandler {
   /// Pointers can drag the value.
   bool interactable = true;
 
+  /// The range and whether values are rounded to whole numbers.
   float MinValue() const { return minValue; }
   float MaxValue() const { return maxValue; }
   bool WholeNumbers() const { return wholeNumbers; }
@@ -33,14 +34,18 @@ class Slider : public Component, public PointerHandler {
   void SetMaxValue(float value);
   void SetWholeNumbers(bool value);
 
+  /// The current value, always inside the range.
   float Value() const { return value; }
   /// Clamps (and rounds) `v`, stores it, updates the visuals, notifies on a change.
   void SetValue(float v);
+  /// As SetValue, without calling onValueChanged.
   void SetValueWithoutNotify(float v);
   /// The value as a fraction of the range (0 if the range is empty).
   float NormalizedValue() const;
+  /// Sets the value at `fraction` (clamped to [0, 1]) of the range.
   void SetNormalizedValue(float fraction);
 
+  /// PointerHandler: a press or a drag sets the value where the pointer is along the track.
   std::uint8_t HandledPointerEvents() const override {
     return kPointerDown | kBeginDrag | kDrag;
   }
