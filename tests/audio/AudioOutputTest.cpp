@@ -70,6 +70,15 @@ TEST_F(NullAudioOutputTest, SceneChangeSilencesTheOldSceneAndClipsAreReleased) {
   EXPECT_EQ(device->Voices().size(), 1u);
   EXPECT_EQ(device->UploadedClips(), 1u);
 
+  // A scene that never ran (one being loaded, a store of templates) leaves the device alone.
+  {
+    Scene idle("Idle", clock());
+    idle.CreateObject("Idle speaker").AddComponent<AudioSource>().clip = Clip(0.2);
+  }
+  EXPECT_EQ(device->Voices().size(), 1u);
+  Frames(1);
+  EXPECT_EQ(device->StartedVoices(), 1u) << "the running scene's voice was never cut";
+
   // The pause outlives the scene; the voices do not.
   AudioSystem::SetPaused(true);
   engine->LoadScene("Next", [](Scene&) {});

@@ -13,6 +13,7 @@ struct Global {
   bool paused = false;
   std::unique_ptr<AudioOutput> output;
   std::uint64_t lastVoiceId = 0;
+  const AudioSystem* submitter = nullptr;  // whose voices the device holds
 };
 Global& State() {
   static Global global;
@@ -23,8 +24,10 @@ Global& State() {
 AudioSystem::AudioSystem(Scene& scene) : SceneService(scene) {}
 
 AudioSystem::~AudioSystem() {
-  // Only one scene runs at a time, so an empty list silences exactly this scene's voices;
-  // letting go of them first lets the device release clips nobody else holds.
+  // Scenes that never ran (one loading, the resource store) must not silence the running one.
+  if (State().submitter != this) return;
+  State().submitter = nullptr;
+  // Letting go of the voices first lets the device release clips nobody else holds.
   voices.clear();
   if (AudioOutput* out = Output()) out->Submit({});
 }
@@ -78,6 +81,7 @@ void AudioSystem::Step(FrameStep step) {
   std::stable_sort(voices.begin(), voices.end(), [](const AudioVoice& a, const AudioVoice& b) {
     return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
   });
+  State().submitter = this;
   if (AudioOutput* out = Output()) out->Submit(voices);
 }
 
