@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ResourceRegistry.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/storage/Settings.h"
 
@@ -22,7 +23,9 @@ Engine::Engine(Def def) : settings(std::move(def.settings)) {
 }
 
 Engine::~Engine() {
+  staged.reset();
   scene.reset();
+  resources.reset();
   if (settings) settings->Save();
   Clock::SetCurrent(nullptr);
   gEngine = nullptr;
@@ -34,27 +37,61 @@ Engine& Engine::Current() {
 }
 
 bool Engine::LoadScene(std::string_view name) {
-  if (!SceneRegistry::Find(name)) {
-    Log::Write("LoadScene: no scene named '" + std::string(name) + "'");
-    return false;
-  }
-  pendingScene = std::string(name);
-  if (!scene) SwitchScene();
+  auto request = LoadSceneAsync(name);
+  if (!request) return false;
+  if (!scene) AdvanceLoad();  // nothing runs yet: no frame to wait for
   return true;
 }
 
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
+  if (!SceneRegistry::Find(name)) {
+    Log::Write("LoadScene: no scene named '" + std::string(name) + "'");
+    return nullptr;
+  }
+  staged.reset();
+  load = std::make_shared<SceneLoad>();
+  load->sceneName = std::string(name);
+  return load;
+}
+
 Scene& Engine::LoadScene(std::string name, const std::function<void(Scene&)>& builder) {
+  load.reset();
+  staged.reset();
   scene.reset();
   scene = std::make_unique<Scene>(std::move(name), clock);
   builder(*scene);
   return *scene;
 }
 
-void Engine::SwitchScene() {
-  const SceneRegistry::Builder* builder = SceneRegistry::Find(pendingScene);
-  std::string name = std::move(pendingScene);
-  pendingScene.clear();
-  if (builder) LoadScene(std::move(name), *builder);
+void Engine::AdvanceLoad() {
+  if (!load) return;
+  if (!staged) {
+    const SceneRegistry::Builder* builder = SceneRegistry::Find(load->sceneName);
+    staged = std::make_unique<Scene>(load->sceneName, clock, /*dormant=*/true);
+    if (builder) (*builder)(*staged);
+    load->progress = 0.9f;
+  }
+  if (!load->allowSceneActivation) return;
+  // The old scene goes first, so its managers are gone before the new ones register.
+  scene.reset();
+  scene = std::move(staged);
+  scene->Wake();
+  load->progress = 1.f;
+  load->isDone = true;
+  load.reset();
+}
+
+SceneObject* Engine::LoadResource(std::string_view name) {
+  if (!resources) resources = std::make_unique<Scene>("Resources", clock, /*dormant=*/true);
+  if (SceneObject* existing = resources->FindIncludingInactive(name)) return existing;
+  const ResourceRegistry::Builder* builder = ResourceRegistry::Find(name);
+  if (!builder) {
+    Log::Write("LoadResource: no resource named '" + std::string(name) + "'");
+    return nullptr;
+  }
+  SceneObject& made = (*builder)(*resources);
+  made.SetName(std::string(name));
+  return &made;
 }
 
 void Engine::AddFrameHook(FrameStep step, std::function<void()> hook) {
@@ -83,7 +120,7 @@ void Engine::Frame(double unscaledDelta) {
   if (scene) scene->LateUpdateAll();      // 9. late step: components, then camera services
   RunHooks(FrameStep::Late);
   if (scene) scene->EndOfFrame();         // 10. deferred destroys ...
-  if (!pendingScene.empty()) SwitchScene();  // ... and the scene change
+  AdvanceLoad();                          //     ... and the scene change
   RunHooks(FrameStep::Render);            // 11. render (desktop)
 }
 

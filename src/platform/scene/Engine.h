@@ -13,6 +13,18 @@
 namespace platform {
 
 class Scene;
+class SceneObject;
+
+/// A scene being loaded in the background. The new scene is built at the end of the frame
+/// that asked for it, dormant; `progress` then stands at 0.9 until activation is allowed. At
+/// the end of a frame in which it is allowed, the new scene replaces the old one (whose
+/// objects are destroyed), wakes up, and `isDone` turns true with `progress` 1.
+struct SceneLoad {
+  std::string sceneName;
+  float progress = 0.f;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
 
 /// The running game: its clock, the active scene, the stored settings, and the frame loop
 /// that both front ends drive. One engine exists at a time (Engine::Current()).
@@ -40,6 +52,14 @@ class Engine {
   /// Loads `name` from the scene registry: at once if no scene runs, else at the end of
   /// this frame. Returns false (and logs) if no scene has that name.
   bool LoadScene(std::string_view name);
+  /// Starts a background load of `name`; nullptr (and a log line) if no scene has that name.
+  /// A later request replaces an earlier one that has not activated yet.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+
+  /// The template registered under `name` in the resource store (built on first use, kept
+  /// dormant outside every scene); nullptr and a log line if there is none.
+  SceneObject* LoadResource(std::string_view name);
+
   /// Replaces the active scene with an empty one built by `builder` right now (fixtures).
   Scene& LoadScene(std::string name, const std::function<void(Scene&)>& builder);
 
@@ -51,12 +71,14 @@ class Engine {
 
  private:
   void RunHooks(FrameStep step);
-  void SwitchScene();
+  void AdvanceLoad();
 
   Clock clock;
   std::unique_ptr<Settings> settings;
   std::unique_ptr<Scene> scene;
-  std::string pendingScene;
+  std::shared_ptr<SceneLoad> load;
+  std::unique_ptr<Scene> staged;  // the scene `load` built, waiting for activation
+  std::unique_ptr<Scene> resources;
   std::vector<std::pair<FrameStep, std::function<void()>>> hooks;
 };
 

@@ -7,8 +7,15 @@
 
 namespace platform {
 
-Scene::Scene(std::string name, const Clock& clock)
-    : name(std::move(name)), clock(clock), routines(clock), calls(clock) {}
+Scene::Scene(std::string name, const Clock& clock, bool dormant)
+    : name(std::move(name)), clock(clock), routines(clock), calls(clock), dormant(dormant) {}
+
+void Scene::Wake() {
+  if (!dormant) return;
+  dormant = false;
+  const auto rootsCopy = roots;
+  for (Transform* root : rootsCopy) root->Object().PropagateActive();
+}
 
 Scene::~Scene() {
   // Components hear OnDisable/OnDestroy while the services they may talk to still exist.
@@ -23,6 +30,7 @@ SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(objectName)));
   SceneObject& obj = *owned;
   obj.id = HandleTable::Allocate(&obj);
+  obj.activeInHierarchy = !dormant;
   objects.push_back(std::move(owned));
   roots.push_back(&obj.transform);
   if (parent) {

@@ -24,12 +24,17 @@ class Clock;
 /// per-scene services. Destruction is deferred to the end of the frame.
 class Scene {
  public:
-  Scene(std::string name, const Clock& clock);
+  /// A dormant scene holds objects whose hooks wait: nothing in it is active in the
+  /// hierarchy until Wake (scenes loaded in the background, the resource store).
+  Scene(std::string name, const Clock& clock, bool dormant = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& Name() const { return name; }
+  bool IsDormant() const { return dormant; }
+  /// Ends dormancy: every object active by its own flags gets its OnCreate/OnEnable now.
+  void Wake();
   const Clock& GetClock() const { return clock; }
 
   /// A new active object at the origin, under `parent` (nullptr: a root).
@@ -133,6 +138,7 @@ class Scene {
   RoutineScheduler routines;
   DelayedCalls calls;
   bool componentsDirty = false;
+  bool dormant = false;
 };
 
 }  // namespace platform

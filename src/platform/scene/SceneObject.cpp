@@ -44,7 +44,7 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::PropagateActive() {
   const Transform* p = transform.Parent();
-  const bool now = activeSelf && (!p || p->Object().activeInHierarchy);
+  const bool now = activeSelf && !scene->dormant && (!p || p->Object().activeInHierarchy);
   if (now == activeInHierarchy) return;
   activeInHierarchy = now;
   // A hook may flip this object again; the nested propagation then owns the rest.

@@ -1,30 +1,20 @@
 #include "platform/scene/SceneRegistry.h"
 
-#include <map>
+#include "platform/scene/NamedBuilders.h"
 
 namespace platform {
 
 namespace {
-std::map<std::string, SceneRegistry::Builder, std::less<>>& Builders() {
-  static std::map<std::string, SceneRegistry::Builder, std::less<>> builders;
-  return builders;
+NamedBuilders<SceneRegistry::Builder>& Table() {
+  static NamedBuilders<SceneRegistry::Builder> table;
+  return table;
 }
 }  // namespace
 
 void SceneRegistry::Register(std::string name, Builder builder) {
-  Builders()[std::move(name)] = std::move(builder);
+  Table().Register(std::move(name), std::move(builder));
 }
-
-const SceneRegistry::Builder* SceneRegistry::Find(std::string_view name) {
-  auto& b = Builders();
-  auto it = b.find(name);
-  return it == b.end() ? nullptr : &it->second;
-}
-
-std::vector<std::string> SceneRegistry::Names() {
-  std::vector<std::string> names;
-  for (const auto& [name, builder] : Builders()) names.push_back(name);
-  return names;
-}
+const SceneRegistry::Builder* SceneRegistry::Find(std::string_view name) { return Table().Find(name); }
+std::vector<std::string> SceneRegistry::Names() { return Table().Names(); }
 
 }  // namespace platform
