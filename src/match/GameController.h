@@ -1,0 +1,184 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "match/Level.h"
+#include "match/Wave.h"
+#include "platform/core/Color32.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+class Animator;
+class Image;
+class Joystick;
+class Text;
+}  // namespace platform
+
+namespace NALVEX::Gumbrawl {
+
+class EnemyController;
+class LevelInfoBar;
+class PlayerController;
+class RageCam;
+
+/// The match controller: the one component of the game scene that runs the fights. It loads
+/// the progress through the level roster, sets up a wave when play is pressed, counts the
+/// falls, brings replacements from the wave's reserve, marks the last enemy, ends a wave won
+/// or lost, and shows the level around the fight (wave progress bar, title, indicators,
+/// environment, camera).
+///
+/// The scene fills the public fields on an inactive object and then activates it: creation
+/// (the singleton rule and the opening sequence) happens on that first activation.
+class GameController : public platform::Component {
+ public:
+  using OnEnemyKilled = platform::Event<>;
+  using OnLevelCompleted = platform::Event<>;
+  using OnLevelChanged = platform::Event<>;
+
+  /// The match controller of the loaded game scene; reads empty once its scene is gone.
+  static platform::Ref<GameController> instance;
+
+  // Scene data --------------------------------------------------------------------------
+
+  /// The on-screen match controls (joystick and attack control); hidden when a wave ends.
+  platform::Ref<platform::SceneObject> controls;
+  /// The menu overlay, up between waves.
+  platform::Ref<platform::SceneObject> menu;
+  platform::Ref<PlayerController> player;
+  /// Template of the ordinary enemy fighter.
+  platform::Ref<platform::SceneObject> enemyPrefab;
+  /// The level roster in order of play.
+  std::vector<Level> levels;
+  platform::Ref<platform::Text> waveTitleText;
+  /// The enemy indicators, one per enemy of a wave.
+  std::vector<platform::Ref<platform::Image>> enemiesInfo;
+  platform::Color32 defaultColor;
+  platform::Color32 killedEnemyColor;
+  /// The panel of the wave progress bar (its children: the two level pictures and the cells).
+  platform::Ref<platform::SceneObject> levelInfoPanel;
+  /// Template of one cell of the wave progress bar (carries a LevelInfoBar).
+  platform::Ref<platform::SceneObject> levelInfoBar;
+  platform::Ref<platform::Image> currentLevelImage;
+  platform::Ref<platform::Image> nextLevelImage;
+  platform::Ref<platform::Text> levelNameText;
+  /// One sprite name per level index.
+  std::vector<std::string> levelSprites;
+  /// Template of the boss banner, shown under `controls` for 2 scaled seconds.
+  platform::Ref<platform::SceneObject> bossFight;
+  platform::Ref<platform::SceneObject> scoreBoard;
+  /// State machines of the score board's two buttons, hidden and disabled by NextWave.
+  platform::Ref<platform::Animator> claimButton;
+  platform::Ref<platform::Animator> nextWaveButton;
+  /// The sign shown while an enemy is about to strike.
+  platform::Ref<platform::Image> warningImage;
+  /// Scaled seconds the warning sign stays after the latest attack began.
+  float warningResetTime = 2.f;
+  /// The joystick that steers the player's fighter and carries the joystick camera.
+  platform::Ref<platform::Joystick> joystick;
+  /// The rage camera on the match camera's object.
+  platform::Ref<Gumbrawl::RageCam> rageCam;
+
+  // Match state -------------------------------------------------------------------------
+
+  /// Enemies of the current wave, and those beaten so far.
+  int totalEnemiesCount = 0;
+  int totalEnemiesKilled = 0;
+  /// True from the end of a wave, won or lost, until the next StartGame.
+  bool isGameOver = false;
+
+  OnEnemyKilled onEnemyKilled;
+  OnLevelCompleted onLevelCompleted;
+  OnLevelChanged onLevelChanged;
+
+  GameController();
+  GameController(const GameController& other) = default;
+
+  /// The play control: begins the current wave.
+  void StartGame();
+  /// An enemy's attack begins: shows the warning sign for `warningResetTime` scaled seconds.
+  void Warning();
+  /// The player's fighter died: ends the wave as lost (once per wave).
+  void GameOver();
+  /// The next-wave button: advances a won wave's progress, or sets a lost wave up again.
+  void NextWave();
+
+  void SetCurrentLevelImage();
+  void SetNextLevelImage();
+  /// Applies the current level's sun, joystick camera and fog.
+  void LevelChanged();
+  /// Glides the rage camera to 3 units in front of and 1.25 above the fighter (damping 2).
+  void StartCamPosition();
+  /// Sets the joystick camera to the angle row 0-3; any other index changes nothing.
+  void ChangeCamAngle(int angleIndex);
+  /// Hands the camera to the rage camera, 3 units right of and 1.25 above the fighter.
+  void RageCam(float positionDamping);
+  /// Gives the camera back to the joystick camera.
+  void ResetRageCam();
+
+  // Read-only views of private state, for the state dump and tests ----------------------
+
+  int LevelIndex() const { return levelIndex; }
+  int SubLevelIndex() const { return subLevelIndex; }
+  int TotalLevelPassed() const { return totalLevelPassed; }
+  int SpawnableEnemies() const { return spawnableEnemies; }
+  const Level& CurrentLevel() const { return currentLevel; }
+  const Wave& CurrentWave() const { return currentWave; }
+  const std::vector<platform::Ref<LevelInfoBar>>& LevelsInfo() const { return levelsInfo; }
+
+  /// What the joystick camera is set to (see the README: the joystick's camera control).
+  struct JoystickCameraSettings {
+    /// Degrees about world up, from +z towards +x.
+    float steeringTurn = 0.f;
+    glm::vec3 followOffset{0.f, 3.f, -2.f};
+    glm::vec3 lookAtOffset{0.f, 0.f, 2.75f};
+    bool on = true;
+  };
+  const JoystickCameraSettings& JoystickCamera() const { return joystickCamera; }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  // Progress (roster and stored keys).
+  void LoadGameInfo();
+  void SaveGameInfo();
+  void AdvanceProgress();
+
+  // The wave.
+  void SpawnWave();
+  void SetPlayerPosition();
+  void CountKilledEnemies();
+  void CheckRemainingEnemies();
+  void CheckForLastEnemy();
+  void ResetWarning();
+  void LevelCompleted();
+  EnemyController* SpawnEnemy(std::size_t spawnPointIndex);
+
+  // Presentation.
+  void SetLevelInfo();
+  void UpdateLevelInfo();
+  void SetWaveInfo();
+  void SetCamAngle();
+  void SetJoystickCamera(float steeringTurn, glm::vec3 followOffset, glm::vec3 lookAtOffset);
+  void SetJoystickCameraOn(bool on);
+  void SetLevelSprite(const platform::Ref<platform::Image>& holder, int spriteIndex);
+  void SetLevelName();
+
+  int levelIndex = 0;
+  int subLevelIndex = 0;
+  int totalLevelPassed = 0;
+  std::vector<platform::Ref<LevelInfoBar>> levelsInfo;
+  Level currentLevel;
+  Wave currentWave;
+  int spawnableEnemies = 0;
+  JoystickCameraSettings joystickCamera;
+  bool removedAsSecond = false;
+};
+
+}  // namespace NALVEX::Gumbrawl
