@@ -1,10 +1,11 @@
 #include "combat/EnemyController.h"
 
 #include "combat/AnimatorParams.h"
-#include "combat/MatchLink.h"
 #include "combat/PlayerController.h"
+#include "match/GameController.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/scene/Scene.h"
+#include "rage/TimeManager.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -21,12 +22,14 @@ void EnemyController::OnStart() {
   currentHealth = startingHealth;
   agent = Object().GetComponent<platform::NavMeshAgent>();
   if (!isBoss) {
-    if (PlayerController* player = MatchLink::Player()) target = player->Object();
+    const GameController* match = GameController::instance.Get();
+    if (match && match->player) target = match->player->Object();
   }
 }
 
 void EnemyController::OnUpdate() {
-  if (MatchLink::IsGameOver()) {
+  const GameController* match = GameController::instance.Get();
+  if (match && match->isGameOver) {
     // Every frame of a finished match, dead or alive: a call scheduled since the last frame
     // must not start an attack or a chase.
     CancelInvoke("AttackRandomlyF");
@@ -34,18 +37,21 @@ void EnemyController::OnUpdate() {
     if (agent) agent->SetEnabled(false);
     isFighting = false;
     if (anim) anim->SetBool(AnimatorParams::Move, false);
-    return;
   }
 }
 
 void EnemyController::Dead() {
   // Dead first, so the match controller's search for the last enemy alive skips this one.
   BaseController::Dead();
-  MatchLink::RaiseEnemyKilled();
+  if (GameController* match = GameController::instance.Get()) match->onEnemyKilled.Invoke();
   if (anim) anim->SetBool(AnimatorParams::Dead, true);
   // Off the capsule is out of the player's target search too.
   if (auto* capsule = Object().GetComponent<platform::CharacterCapsule>()) capsule->SetEnabled(false);
-  if (isLastEnemy) MatchLink::RageCam(10.f);
+  if (isLastEnemy) {
+    if (GameController* match = GameController::instance.Get()) match->RageCam(10.f);
+    // Slow motion begins a frame later whatever the delay says.
+    if (TimeManager* time = TimeManager::instance.Get()) time->Activate(0.f);
+  }
   GetScene().Destroy(Object(), 3.f);
 }
 

@@ -40,8 +40,8 @@ class EnemyController : public BaseController {
   void OnStart() override;
   /// While the match is over, stops every frame: no pending attack or steering, agent off.
   void OnUpdate() override;
-  /// Falls: marks itself dead, reports the kill, plays the fall, leaves the target search, is
-  /// destroyed 3 scaled seconds later.
+  /// Falls: marks itself dead, reports the kill, plays the fall, leaves the target search; the
+  /// last enemy's fall also goes to the rage camera and slow motion. Destroyed 3 scaled s later.
   void Dead() override;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "combat/MatchLink.h"
 #include "combat/PlayerController.h"
+#include "match/GameController.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Clock.h"
 
@@ -13,8 +13,9 @@ void RageCam::OnLateUpdate() {
   if (!isOn) return;
   platform::Transform& camera = GetTransform();
   // The turn comes first, so the camera looks from where it stood at the start of the step.
-  if (PlayerController* player = MatchLink::Player())
-    camera.LookAt(player->GetTransform().Position() + lookAtOffset, glm::vec3(0.f, 1.f, 0.f));
+  const GameController* match = GameController::instance.Get();
+  if (match && match->player)
+    camera.LookAt(match->player->GetTransform().Position() + lookAtOffset, glm::vec3(0.f, 1.f, 0.f));
   // Scaled time, so slow motion slows the glide as well.
   const float t = std::clamp(platform::Time::deltaTime() * positionDamping, 0.f, 1.f);
   const glm::vec3 position = camera.Position();

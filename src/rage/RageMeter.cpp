@@ -1,7 +1,7 @@
 #include "rage/RageMeter.h"
 
-#include "combat/MatchLink.h"
 #include "combat/PlayerController.h"
+#include "match/GameController.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -18,8 +18,10 @@ void RageMeter::OnCreate() {
 void RageMeter::ResetRageMeter() {
   if (rageMeter) rageMeter->SetValue(0.f);
   inRage = false;
-  if (PlayerController* player = MatchLink::Player()) player->StopRage();
-  MatchLink::ResetRageCam();
+  GameController* match = GameController::instance.Get();
+  if (!match) return;
+  if (match->player) match->player->StopRage();
+  match->ResetRageCam();
 }
 
 }  // namespace NALVEX::Gumbrawl
