@@ -167,8 +167,8 @@ TEST_F(ParticleSystemTest, TimeScaleSlowsAndStopsParticles) {
 }
 
 TEST_F(ParticleSystemTest, CopiesOfATemplatePlayOnCreationWithTheirChildren) {
-  // The template lives in a scene nobody steps, as templates outside the running scene do.
-  Scene templates("Templates", clock());
+  // The template lives outside the running scene, in a dormant store, as templates do.
+  Scene templates("Templates", clock(), /*dormant=*/true);
   SceneObject& confetti = templates.CreateObject("Confetti");
   confetti.AddComponent<ParticleSystem>(Counting({.duration = 1.f, .looping = false, .rateOverTime = 0.f,
                                                   .bursts = {{0.f, 10}}}));
