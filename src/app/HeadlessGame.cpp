@@ -5,7 +5,9 @@
 #include <ostream>
 #include <system_error>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/headless/NullAudioOutput.h"
 #include "platform/backends/headless/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -19,6 +21,11 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   if (!options.headless)
     err << "gumbrawl: the desktop front end is not built yet; running the headless game instead\n";
 
+  // Sounds play in the model (they count as playing) on a silent device.
+  platform::AudioSystem::SetOutput(std::make_unique<platform::NullAudioOutput>());
+  struct OutputReset {
+    ~OutputReset() { platform::AudioSystem::SetOutput(nullptr); }
+  } outputReset;
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);
