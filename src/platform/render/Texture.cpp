@@ -1,0 +1,67 @@
+#include "platform/render/Texture.h"
+
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+std::uint64_t NextSerial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+bool SizeOk(const std::string& name, int width, int height) {
+  if (width >= 1 && height >= 1 && width <= Texture::kMaxSize && height <= Texture::kMaxSize)
+    return true;
+  Log::Write("Texture '" + name + "': size " + std::to_string(width) + "x" +
+             std::to_string(height) + " is outside 1.." + std::to_string(Texture::kMaxSize));
+  return false;
+}
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<Color32> pixels)
+    : name(std::move(name)),
+      width(width),
+      height(height),
+      pixels(std::move(pixels)),
+      serial(NextSerial()) {}
+
+std::shared_ptr<const Texture> Texture::Create(std::string name, int width, int height,
+                                               std::vector<Color32> pixels) {
+  if (!SizeOk(name, width, height)) return nullptr;
+  const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (pixels.size() != expected) {
+    Log::Write("Texture '" + name + "': " + std::to_string(pixels.size()) + " pixels given, " +
+               std::to_string(expected) + " expected");
+    return nullptr;
+  }
+  return std::shared_ptr<const Texture>(new Texture(std::move(name), width, height, std::move(pixels)));
+}
+
+std::shared_ptr<const Texture> Texture::FromRgba8(std::string name, int width, int height,
+                                                  std::span<const std::uint8_t> bytes) {
+  if (bytes.size() % 4 != 0) {
+    Log::Write("Texture '" + name + "': " + std::to_string(bytes.size()) +
+               " bytes is not a whole number of RGBA pixels");
+    return nullptr;
+  }
+  std::vector<Color32> pixels(bytes.size() / 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+  return Create(std::move(name), width, height, std::move(pixels));
+}
+
+std::shared_ptr<const Texture> Texture::Solid(std::string name, int width, int height,
+                                              Color32 color) {
+  if (!SizeOk(name, width, height)) return nullptr;
+  return Create(std::move(name), width, height,
+                std::vector<Color32>(static_cast<std::size_t>(width) * height, color));
+}
+
+Color32 Texture::Pixel(int x, int y) const {
+  PLATFORM_ASSERT(x >= 0 && y >= 0 && x < width && y < height, "Texture::Pixel outside the image");
+  return pixels[static_cast<std::size_t>(y) * width + x];
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color32.h"
+
+namespace platform {
+
+/// A named, immutable RGBA8 image shared by every material that holds it. Pixel (0, 0) is
+/// the corner at uv (0, 0); rows run along +v. Lives while a material or the registry holds it.
+class Texture {
+ public:
+  /// Largest accepted width or height, in pixels.
+  static constexpr int kMaxSize = 8192;
+
+  /// A texture of `width` × `height` pixels given row by row; nullptr (logged, naming the
+  /// texture) for a size outside 1..kMaxSize or a pixel count that does not match.
+  static std::shared_ptr<const Texture> Create(std::string name, int width, int height,
+                                               std::vector<Color32> pixels);
+  /// Like Create, from 4 bytes a pixel (r, g, b, a).
+  static std::shared_ptr<const Texture> FromRgba8(std::string name, int width, int height,
+                                                  std::span<const std::uint8_t> bytes);
+  /// A texture of one colour.
+  static std::shared_ptr<const Texture> Solid(std::string name, int width, int height,
+                                              Color32 color);
+
+  const std::string& Name() const { return name; }
+  int Width() const { return width; }
+  int Height() const { return height; }
+  /// Row-major pixels, Width() × Height().
+  const std::vector<Color32>& Pixels() const { return pixels; }
+  /// The pixel at column x, row y; both must be inside the image (asserted).
+  Color32 Pixel(int x, int y) const;
+  /// Unique for the process's life; renderers key their uploaded copies by it.
+  std::uint64_t Serial() const { return serial; }
+
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+ private:
+  Texture(std::string name, int width, int height, std::vector<Color32> pixels);
+
+  std::string name;
+  int width;
+  int height;
+  std::vector<Color32> pixels;
+  std::uint64_t serial;
+};
+
+}  // namespace platform
