@@ -117,4 +117,42 @@ TEST_F(AnimEventTest, ReceiverMayChangeTheStateMachineFromInsideTheEvent) {
   EXPECT_EQ(a.GetInteger(AnimParamId("StateID")), 2);
 }
 
+TEST_F(AnimEventTest, ReceiversMayDisableOrAddAnimatorsDuringTheStep) {
+  // "Spawn" on A disables B (stepped after A), makes C, and destroys A's object.
+  class Spawner : public Component {
+   public:
+    Spawner() { RegisterCall("Spawn", &Spawner::Spawn); }
+    void Spawn() {
+      other->SetEnabled(false);
+      SceneObject& c = GetScene().CreateObject("C");
+      made = &c.AddComponent<EventProbe>();
+      c.AddComponent<Animator>(controller);
+      GetScene().Destroy(Object());
+    }
+    Animator* other = nullptr;
+    std::shared_ptr<const AnimatorController> controller;
+    EventProbe* made = nullptr;
+  };
+  auto stepAtStart = Ramp("Start", 1.f, false, {{.time = 0.f, .name = "Step"}});
+  SceneObject& a = scene->CreateObject("A");
+  Spawner& spawner = a.AddComponent<Spawner>();
+  a.AddComponent<Animator>(MakeController(
+      {.layers = {{.states = {{.name = "S", .clip = Ramp("Go", 1.f, false, {{.time = 0.f, .name = "Spawn"}})}}}}}));
+  Animator& b = Playing(stepAtStart);
+  spawner.other = &b;
+  spawner.controller = b.Controller();
+
+  Frames(1);
+  EXPECT_TRUE(probe->got.empty()) << "B was disabled before its turn in this step";
+  ASSERT_NE(spawner.made, nullptr);
+  EventProbe* made = spawner.made;
+  EXPECT_TRUE(made->got.empty()) << "C, made during the step, is stepped from the next frame";
+  EXPECT_EQ(scene->Find("A"), nullptr);
+  Frames(1);
+  EXPECT_EQ(made->got, (Lines{"Step()@2"}));
+  b.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(probe->got, (Lines{"Step()@3"})) << "B kept its state: its start event is still to come";
+}
+
 }  // namespace

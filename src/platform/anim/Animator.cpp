@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/anim/AnimParamId.h"
 #include "platform/anim/AnimationSystem.h"
@@ -76,12 +77,11 @@ void Animator::Reset() {
 
 // Parameters ----------------------------------------------------------------------------
 
-const Animator::Value* Animator::Find(int id, AnimParamType kind, const char* operation) const {
+const Animator::Value* Animator::Find(int id, AnimParamType kind, const char* operation, bool orTrigger) const {
   const int index = controller ? controller->ParameterIndex(id) : -1;
   if (index >= 0) {
     const AnimParamType actual = controller->Parameters()[static_cast<std::size_t>(index)].type;
-    if (actual == kind || (kind == AnimParamType::Bool && actual == AnimParamType::Trigger && operation[0] == 'G'))
-      return &values[static_cast<std::size_t>(index)];
+    if (actual == kind || (orTrigger && actual == AnimParamType::Trigger)) return &values[static_cast<std::size_t>(index)];
   }
   const std::string what = std::string(operation) + "(" + std::to_string(id) + ")";
   std::string line = "Animator on '" + Object().Name() + "': " + what + ": ";
@@ -97,28 +97,28 @@ const Animator::Value* Animator::Find(int id, AnimParamType kind, const char* op
 }
 
 Animator::Value* Animator::Find(int id, AnimParamType kind, const char* operation) {
-  return const_cast<Value*>(std::as_const(*this).Find(id, kind, operation));
+  return const_cast<Value*>(std::as_const(*this).Find(id, kind, operation, false));
 }
 
 void Animator::SetBool(int id, bool value) {
   if (Value* v = Find(id, AnimParamType::Bool, "SetBool")) v->b = value;
 }
 bool Animator::GetBool(int id) const {
-  const Value* v = Find(id, AnimParamType::Bool, "GetBool");
+  const Value* v = Find(id, AnimParamType::Bool, "GetBool", true);
   return v && v->b;
 }
 void Animator::SetInteger(int id, int value) {
   if (Value* v = Find(id, AnimParamType::Int, "SetInteger")) v->i = value;
 }
 int Animator::GetInteger(int id) const {
-  const Value* v = Find(id, AnimParamType::Int, "GetInteger");
+  const Value* v = Find(id, AnimParamType::Int, "GetInteger", false);
   return v ? v->i : 0;
 }
 void Animator::SetFloat(int id, float value) {
   if (Value* v = Find(id, AnimParamType::Float, "SetFloat")) v->f = value;
 }
 float Animator::GetFloat(int id) const {
-  const Value* v = Find(id, AnimParamType::Float, "GetFloat");
+  const Value* v = Find(id, AnimParamType::Float, "GetFloat", false);
   return v ? v->f : 0.f;
 }
 void Animator::SetTrigger(int id) {

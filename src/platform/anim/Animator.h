@@ -31,26 +31,38 @@ class Animator : public AnimationComponent {
   /// Multiplies the time every state advances by; 0 holds the animator.
   float speed = 1.f;
 
+  /// An idle animator; give it a controller with SetController.
   Animator() = default;
+  /// Starts in the controller's default states with its default parameter values.
   explicit Animator(std::shared_ptr<const AnimatorController> controller);
+  /// The copy of a template: same controller and speed, fresh state.
   Animator(const Animator& other);
 
   /// Replaces the controller and starts over from its defaults; nullptr leaves the animator idle.
   void SetController(std::shared_ptr<const AnimatorController> newController);
+  /// The shared controller, or nullptr.
   const std::shared_ptr<const AnimatorController>& Controller() const { return controller; }
 
-  /// Parameter access by AnimParamId. An id the controller lacks, or of another kind, is
-  /// ignored (getters give false / 0) and logged once per animator and id.
+  // Parameters by AnimParamId. An id the controller lacks, or one of another kind, is ignored
+  // (getters give false / 0) and logged once per animator and id.
+
+  /// Sets the bool parameter `id`; read by the next animation step.
   void SetBool(int id, bool value);
   /// True for a bool that is true or a trigger that is set.
   bool GetBool(int id) const;
+  /// Sets the int parameter `id`; read by the next animation step.
   void SetInteger(int id, int value);
+  /// The int parameter `id`.
   int GetInteger(int id) const;
+  /// Sets the float parameter `id`; read by the next animation step.
   void SetFloat(int id, float value);
+  /// The float parameter `id`.
   float GetFloat(int id) const;
   /// Sets a trigger; it stays set until a transition that tests it is taken, or ResetTrigger.
   void SetTrigger(int id);
+  /// Clears a trigger that no transition has consumed.
   void ResetTrigger(int id);
+  /// Whether the controller has a parameter with id `id` (of any kind).
   bool HasParameter(int id) const;
 
   /// Enters `state` of `layer` now, at `normalizedTime` (0 is its start; events there fire in
@@ -63,11 +75,14 @@ class Animator : public AnimationComponent {
   AnimatorStateInfo CurrentStateInfo(int layer) const;
   /// The state a cross-fade of `layer` is entering, if one runs.
   std::optional<AnimatorStateInfo> NextStateInfo(int layer) const;
+  /// Whether a cross-fade runs on `layer`.
   bool IsInTransition(int layer) const;
 
+  /// The controller's layer count; 0 without a controller.
   int LayerCount() const;
   /// Weight 0..1 by which `layer` overrides the layers below it; layer 0 always weighs 1.
   float LayerWeight(int layer) const;
+  /// Sets the weight of a layer above 0, clamped into 0..1; read by the next step.
   void SetLayerWeight(int layer, float weight);
 
  private:
@@ -100,7 +115,7 @@ class Animator : public AnimationComponent {
   void Take(LayerRun& run, const Transition& t);
   void ApplyPose();
   Value* Find(int id, AnimParamType kind, const char* operation);
-  const Value* Find(int id, AnimParamType kind, const char* operation) const;
+  const Value* Find(int id, AnimParamType kind, const char* operation, bool orTrigger) const;
   bool ValidLayer(int layer, const char* operation) const;
   AnimatorStateInfo Info(const StateDef& state, double time) const;
 

@@ -92,6 +92,7 @@ class AnimatorController {
   /// parameter names with the same AnimParamId are a programmer error and assert.
   static AnimResult<AnimatorController> Create(Def def);
 
+  /// The name given in the definition (for messages).
   const std::string& Name() const { return name; }
 
   // The compiled form, read by Animator.
@@ -143,13 +144,17 @@ class AnimatorController {
     std::string floatName;
   };
 
+  /// Parameters in the order given.
   const std::vector<CompiledParameter>& Parameters() const { return parameters; }
   /// Index into Parameters() of the parameter with id `id`, or -1.
   int ParameterIndex(int id) const;
+  /// Layers in the order given; layer 0 first.
   const std::vector<CompiledLayer>& Layers() const { return layers; }
   /// Index of state `stateName` in layer `layer`, or -1.
   int StateIndex(int layer, std::string_view stateName) const;
+  /// Every property any state's clip animates, once each.
   const std::vector<Binding>& Bindings() const { return bindings; }
+  /// The distinct part paths of the bindings.
   const std::vector<std::string>& Paths() const { return paths; }
 
  private:

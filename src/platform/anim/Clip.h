@@ -33,11 +33,15 @@ class Clip {
   /// outside [0, length], an empty track, two tracks on one property, a bad event.
   static AnimResult<Clip> Create(Def def);
 
+  /// The name a ClipPlayer finds the clip by.
   const std::string& Name() const { return name; }
   /// Seconds.
   float Length() const { return length; }
+  /// Whether the clip repeats (a controller state may override it).
   bool Loop() const { return loop; }
+  /// The tracks, in the order given.
   const std::vector<ClipTrack>& Tracks() const { return tracks; }
+  /// The events, sorted by time.
   const std::vector<ClipEvent>& Events() const { return events; }
   /// The distinct part paths of the tracks, in first-use order.
   const std::vector<std::string>& Paths() const { return paths; }

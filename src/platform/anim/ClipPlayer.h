@@ -28,7 +28,9 @@ class ClipPlayer : public AnimationComponent {
   /// Plays the default clip whenever the player becomes enabled on an active object.
   bool playAutomatically = true;
 
+  /// A player without clips.
   ClipPlayer() = default;
+  /// The copy of a template: same clips and settings, stopped, fresh states.
   ClipPlayer(const ClipPlayer& other);
 
   /// Plays the default clip from its state's time at its state's speed; false (logged) without one.
@@ -38,8 +40,11 @@ class ClipPlayer : public AnimationComponent {
   bool Play(std::string_view clipName);
   /// Stops every clip; times rewind to 0 and the pose stays as it is.
   void Stop();
+  /// Stops the clip named `clipName` (time rewinds to 0); no such clip is ignored.
   void Stop(std::string_view clipName);
+  /// Whether any clip plays.
   bool IsPlaying() const;
+  /// Whether the clip named `clipName` plays.
   bool IsPlaying(std::string_view clipName) const;
   /// The state of the clip named `clipName` (the default clip or one of `clips`), or nullptr
   /// (logged). Valid while the player lives.

@@ -17,13 +17,17 @@ class ClipState {
   /// Starts from the clip's loop flag.
   bool loop = false;
 
+  /// The clip's name.
   const std::string& Name() const { return clip->Name(); }
   /// The clip's length in seconds.
   float Length() const { return clip->Length(); }
   /// `time` / length.
   float NormalizedTime() const { return time / clip->Length(); }
+  /// Sets `time` to `normalized` x length.
   void SetNormalizedTime(float normalized) { time = normalized * clip->Length(); }
+  /// Whether this clip plays.
   bool IsPlaying() const { return playing; }
+  /// The clip this state plays; lives at least as long as the state.
   const std::shared_ptr<const Clip>& GetClip() const { return clip; }
 
  private:
