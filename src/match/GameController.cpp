@@ -399,8 +399,10 @@ void GameController::SetCurrentLevelImage() {
 }
 
 void GameController::SetNextLevelImage() {
-  SetLevelSprite(nextLevelImage,
-                 levelIndex == kLevelWithOwnNextPicture ? kLevelWithOwnNextPicture : levelIndex + 1);
+  int next = levelIndex == kLevelWithOwnNextPicture ? kLevelWithOwnNextPicture : levelIndex + 1;
+  // The roster starts over after its last level, so that level's successor is the first.
+  if (next >= static_cast<int>(levels.size())) next = 0;
+  SetLevelSprite(nextLevelImage, next);
   if (nextLevelImage) nextLevelImage->GetTransform().SetAsLastSibling();
 }
 
