@@ -39,8 +39,9 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyTint() {
-  Graphic* target = targetGraphic ? targetGraphic.Get() : Object().GetComponent<Graphic>();
-  if (target) target->SetTint(StateColor());
+  // Runs every frame: remember the graphic found, so the lookup happens once.
+  if (!targetGraphic) targetGraphic = Object().GetComponent<Graphic>();
+  if (Graphic* target = targetGraphic.Get()) target->SetTint(StateColor());
 }
 
 }  // namespace platform

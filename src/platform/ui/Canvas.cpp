@@ -23,11 +23,16 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.f &&
       referenceResolution.y > 0.f) {
     // Blending the ratios' logarithms keeps a screen twice as wide and half as tall at 1.
-    const glm::vec2 screen = ScreenSize();
-    const float w = std::log2(screen.x / referenceResolution.x);
-    const float h = std::log2(screen.y / referenceResolution.y);
+    const glm::vec2 ratio = ScreenSize() / referenceResolution;
     const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
-    s = std::exp2(w + (h - w) * match);
+    if (match == 0.f) {
+      s = ratio.x;  // every rectangle's size asks: skip the logarithms when not blending
+    } else if (match == 1.f) {
+      s = ratio.y;
+    } else {
+      const float w = std::log2(ratio.x);
+      s = std::exp2(w + (std::log2(ratio.y) - w) * match);
+    }
   }
   return s > 1e-6f ? s : 1e-6f;
 }
@@ -52,7 +57,7 @@ glm::mat4 Canvas::ScreenFromWorld() const {
 }
 
 void Canvas::OnCreate() {
-  UiRect::Ensure(Object());
+  UiRect::Ensure(Object()).ownCanvas = *this;
   GetScene().Service<UiSystem>();
 }
 

@@ -50,10 +50,13 @@ void UiRect::SetSize(glm::vec2 size) {
   SetSizeDelta(size - (anchorMax - anchorMin) * parentSize);
 }
 
+const Canvas* UiRect::DrivingCanvas() const {
+  const Canvas* c = ownCanvas.Get();
+  return c && c->mode == CanvasMode::ScreenSpace && c->IsRoot() ? c : nullptr;
+}
+
 glm::vec2 UiRect::Size() const {
-  if (const Canvas* canvas = Object().GetComponent<Canvas>();
-      canvas && canvas->IsRoot() && canvas->mode == CanvasMode::ScreenSpace)
-    return canvas->LayoutSize();
+  if (const Canvas* canvas = DrivingCanvas()) return canvas->LayoutSize();
   const UiRect* parent = ParentRect();
   const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.f);
   return (anchorMax - anchorMin) * parentSize + sizeDelta;
@@ -61,9 +64,8 @@ glm::vec2 UiRect::Size() const {
 
 Rect2D UiRect::LocalRect() const {
   const glm::vec2 size = Size();
-  const glm::vec2 p = Object().GetComponent<Canvas>() && ParentRect() == nullptr
-                          ? glm::vec2(0.5f)  // a root canvas centres itself on the screen
-                          : pivot;
+  const glm::vec2 p = DrivingCanvas() ? glm::vec2(0.5f)  // centred on the screen
+                                      : pivot;
   const glm::vec2 min = -p * size;
   return {min, min + size};
 }
@@ -105,7 +107,15 @@ void UiRect::Sync() {
 
 UiRect* UiRect::ParentRect() const {
   const Transform* parent = GetTransform().Parent();
-  return parent ? parent->Object().GetComponent<UiRect>() : nullptr;
+  if (!parent) return nullptr;
+  // A rectangle leaves its object only by being destroyed, which empties the handle; a
+  // missing one is looked up again, since it may be added later.
+  if (parent == cachedParent)
+    if (UiRect* r = cachedParentRect.Get()) return r;
+  UiRect* r = parent->Object().GetComponent<UiRect>();
+  cachedParent = parent;
+  cachedParentRect = r;
+  return r;
 }
 
 Canvas* UiRect::GetCanvas() const {

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/Rect2D.h"
 
 namespace platform {
@@ -71,7 +72,10 @@ class UiRect : public Component {
   static UiRect& Ensure(SceneObject& object);
 
  private:
+  friend class Canvas;
   glm::vec2 AnchorPoint() const;
+  /// The canvas on this object when it drives this rectangle (a root screen-space one).
+  const Canvas* DrivingCanvas() const;
   void SyncSelf();
 
   glm::vec2 anchorMin{0.5f};
@@ -82,6 +86,10 @@ class UiRect : public Component {
   glm::vec2 written{0.f};  // the local position this rect last gave its Transform
   bool synced = false;        // `written` is meaningful
   bool writePending = false;  // the anchored position was set and wins over the Transform
+  Ref<Canvas> ownCanvas;      // set by a Canvas on this object
+  // Layout reads the parent's rectangle many times a pass; looking it up is the cost.
+  mutable const Transform* cachedParent = nullptr;
+  mutable Ref<UiRect> cachedParentRect;
 };
 
 }  // namespace platform
