@@ -15,7 +15,9 @@ void InputManager::OnCreate() { instance = this; }
 void InputManager::OnUpdate() {
   if (isDisabled) return;
   if (isMobileInput) {
-    platform::Joystick* stick = joystick ? joystick.Get() : GetScene().FindComponent<platform::Joystick>();
+    // Looked up only until one is found, not in every frame.
+    if (!joystick) joystick = GetScene().FindComponent<platform::Joystick>();
+    const platform::Joystick* stick = joystick.Get();
     inputX = stick ? stick->GetAxis(Axis::HorizontalAxis) : 0.f;
     inputZ = stick ? stick->GetAxis(Axis::VerticalAxis) : 0.f;
     // With mobile input only the on-screen attack control writes the attack flag.

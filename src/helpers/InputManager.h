@@ -19,7 +19,8 @@ class InputManager : public platform::Component {
   platform::Key attackKey = platform::Key::Space;
   /// True while input is switched off.
   bool isDisabled = false;
-  /// The joystick read with mobile input; empty: the scene's first active joystick. Scene value.
+  /// The joystick read with mobile input. Scene value; left empty, it is bound to the scene's
+  /// first active joystick by the first update that finds one.
   platform::Ref<platform::Joystick> joystick;
 
   InputManager() = default;

@@ -10,6 +10,8 @@ platform::Ref<RageMeter> RageMeter::instance;
 void RageMeter::OnCreate() {
   instance = this;
   if (!rageMeter) return;
+  // The drain takes fractions of a point each frame; a bar of whole steps would never drain.
+  rageMeter->SetWholeNumbers(false);
   rageMeter->SetMinValue(0.f);
   rageMeter->SetMaxValue(maxRageValue);
   rageMeter->SetValue(0.f);

@@ -26,7 +26,7 @@ class RageMeter : public platform::Component {
   void ResetRageMeter();
 
  protected:
-  /// Registers the instance and sets the bar's range to 0..maxRageValue, value 0.
+  /// Registers the instance and sets the bar's range to 0..maxRageValue (not rounded), value 0.
   void OnCreate() override;
 };
 

@@ -35,6 +35,7 @@ class RageMeterTest : public FighterFixture {
   }
   RageMeter& MakeMeter(float maxRageValue, float sliderValueBefore) {
     bar = &scene->CreateObject("RageBar").AddComponent<Slider>();
+    bar->SetWholeNumbers(true);
     bar->SetMaxValue(100.f);
     bar->SetValue(sliderValueBefore);
     SceneObject& o = scene->CreateObject("RageMeter");
