@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "platform/ads/AdNotification.h"
+#include "platform/ads/AdObject.h"
+#include "platform/ads/AdService.h"
+
+namespace platform {
+
+class Engine;
+
+/// The process's advertising: the installed AdService and the live AdObjects, joined at
+/// the frame's platform-events step, where the service's notifications become listener
+/// calls. Process-wide (it outlives scenes and engines); main thread only.
+class Ads {
+ public:
+  /// Installs the service every AdObject uses from now on (nullptr: none, loads fail with
+  /// NoService). The previous service is destroyed with the notifications it had not delivered.
+  static void Install(std::unique_ptr<AdService> service);
+  /// The installed service, or nullptr; owned by the hub until replaced.
+  static AdService* Service();
+
+  /// Delivers notifications at `engine`'s platform-events step while it lives; calling it
+  /// again for the same engine does nothing. AdObjects attach the running engine themselves.
+  static void Attach(Engine& engine);
+  /// One frame of the hub: advances the service by `realSeconds` (real seconds, for services
+  /// without a thread), then runs the listeners of every notification waiting. Notifications
+  /// posted by those listeners wait for the next step. Called by the attached frame hook.
+  static void Step(double realSeconds);
+
+  /// AdObjects alive now.
+  static std::size_t LiveAdCount();
+
+ private:
+  friend class AdObject;
+  static AdId Register(std::shared_ptr<AdObject::Channel> channel);
+  static void Unregister(AdId ad);
+  // A failure the hub answers itself (no service): delivered at the next step like any other.
+  static void PostLocal(AdNotification notification);
+};
+
+}  // namespace platform
