@@ -1,0 +1,15 @@
+#include "platform/os/HeadlessOs.h"
+
+namespace platform {
+
+void HeadlessOs::Share(const ShareContent& content) {
+  lastShared = content;
+  ++shareCount;
+}
+
+bool HeadlessOs::OpenUrl(const std::string& address) {
+  openedUrls.push_back(address);
+  return openSucceeds;
+}
+
+}  // namespace platform

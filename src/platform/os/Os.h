@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/os/OsBackend.h"
+#include "platform/os/Reachability.h"
+#include "platform/os/ShareContent.h"
+
+namespace platform {
+
+/// The operating system's outside services as the game reaches them: the share sheet,
+/// opening an address in the browser, network reachability, the running platform and the
+/// product name. Outside input never reaches a shell: only addresses that WebAddress accepts
+/// are handed on, and the backend opens them without one. Process-wide; main thread only.
+class Os {
+ public:
+  /// The product's name, as the platform reports it (share picture file names, titles).
+  static constexpr std::string_view kProductName = "Gumbrawl";
+
+  /// Installs the backend (nullptr: a fresh HeadlessOs); owned until replaced.
+  static void SetBackend(std::unique_ptr<OsBackend> backend);
+  /// The installed backend; a HeadlessOs until one is set.
+  static OsBackend& Backend();
+
+  /// Offers `content` to the share sheet; the game learns no outcome.
+  static void Share(const ShareContent& content);
+  /// Offers `text` alone to the share sheet.
+  static void Share(std::string text);
+  /// Opens `address` in the system's browser if it is an http or https address (see
+  /// WebAddress); anything else is refused with a log line. True if the opening started.
+  static bool OpenUrl(std::string_view address);
+  /// How the device reaches the internet now.
+  static Reachability NetworkReachability();
+  /// The platform this build runs on: "Linux", "Windows", "macOS", "Android", "iOS",
+  /// "FreeBSD", "Web", or "Unknown". Fixed for the build.
+  static std::string_view PlatformName();
+  /// kProductName.
+  static std::string_view ProductName() { return kProductName; }
+};
+
+}  // namespace platform
