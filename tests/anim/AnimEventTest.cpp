@@ -125,13 +125,13 @@ TEST_F(AnimEventTest, ReceiversMayDisableOrAddAnimatorsDuringTheStep) {
     void Spawn() {
       other->SetEnabled(false);
       SceneObject& c = GetScene().CreateObject("C");
-      made = &c.AddComponent<EventProbe>();
+      *made = &c.AddComponent<EventProbe>();  // this component is gone by the frame's end
       c.AddComponent<Animator>(controller);
       GetScene().Destroy(Object());
     }
     Animator* other = nullptr;
     std::shared_ptr<const AnimatorController> controller;
-    EventProbe* made = nullptr;
+    EventProbe** made = nullptr;
   };
   auto stepAtStart = Ramp("Start", 1.f, false, {{.time = 0.f, .name = "Step"}});
   SceneObject& a = scene->CreateObject("A");
@@ -139,13 +139,14 @@ TEST_F(AnimEventTest, ReceiversMayDisableOrAddAnimatorsDuringTheStep) {
   a.AddComponent<Animator>(MakeController(
       {.layers = {{.states = {{.name = "S", .clip = Ramp("Go", 1.f, false, {{.time = 0.f, .name = "Spawn"}})}}}}}));
   Animator& b = Playing(stepAtStart);
+  EventProbe* made = nullptr;
   spawner.other = &b;
   spawner.controller = b.Controller();
+  spawner.made = &made;
 
   Frames(1);
   EXPECT_TRUE(probe->got.empty()) << "B was disabled before its turn in this step";
-  ASSERT_NE(spawner.made, nullptr);
-  EventProbe* made = spawner.made;
+  ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->got.empty()) << "C, made during the step, is stepped from the next frame";
   EXPECT_EQ(scene->Find("A"), nullptr);
   Frames(1);
