@@ -99,8 +99,13 @@ void Engine::AddFrameHook(FrameStep step, std::function<void()> hook) {
 }
 
 void Engine::RunHooks(FrameStep step) {
-  for (auto& [s, hook] : hooks)
-    if (s == step) hook();
+  // By index: a hook may add hooks (they run from the next pass of their step).
+  const std::size_t count = hooks.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (hooks[i].first == step) {
+      auto hook = hooks[i].second;
+      hook();
+    }
   if (scene) scene->RunServices(step);
 }
 
