@@ -9,6 +9,29 @@ namespace {
 
 using TweenTimingTest = TweenFixture;
 
+// A floating damage number: on its first frame it starts rising on real time and fading on
+// scaled time, and removes itself when the fade reaches 0.
+class PopUp : public Component {
+ public:
+  PopUp() { RegisterCall("FadeValue", &PopUp::FadeValue); }
+  PopUp(const PopUp&) = default;
+  float opacity = 1.f;
+
+ protected:
+  void OnStart() override {
+    TweenSystem& tweens = TweenSystem::Of(GetScene());
+    const glm::vec3 top = GetTransform().Position() + 1.25f * GetTransform().Up();
+    tweens.MoveTo(Object(), top, {.time = 0.4f, .ease = Ease::InQuad, .ignoreTimeScale = true});
+    tweens.ValueByName(Object(), 1.f, 0.f, "FadeValue", {.time = 0.4f});
+  }
+
+ private:
+  void FadeValue(float v) {
+    opacity = v;
+    if (opacity <= 0.f) GetScene().Destroy(Object());
+  }
+};
+
 TEST_F(TweenTimingTest, StepsFromTheNextFrameAndEndsExactlyOnTheEndValue) {
   std::vector<float> values;
   int completed = 0;
@@ -99,6 +122,26 @@ TEST_F(TweenTimingTest, IgnoringTimeScaleRunsOnRealTime) {
   EXPECT_TRUE(tweens->IsAlive(held));
   EXPECT_FALSE(tweens->IsAlive(real));
   EXPECT_EQ(realSteps, 6);
+}
+
+TEST_F(TweenTimingTest, ADamageNumberRisesOnRealTimeAndFadesOnScaledTime) {
+  clock().SetTimeScale(0.25f);
+  SceneObject& number = scene->CreateObject("DamagePopUp");
+  number.GetTransform().SetPosition({2, 1, 0});
+  const PopUp& popUp = number.AddComponent<PopUp>();
+  const Ref<SceneObject> alive = number;
+  Frames(1);  // its first frame: the tweens start here and count from this frame's start
+  EXPECT_EQ(popUp.opacity, 1.f) << "made in this frame's start step: steps from the next";
+  Frames(23);
+  EXPECT_LT(number.GetTransform().Position().y, 2.25f);
+  Frames(1);
+  EXPECT_EQ(number.GetTransform().Position(), glm::vec3(2, 2.25f, 0)) << "at the top after 0.4 real seconds";
+  EXPECT_GT(popUp.opacity, 0.f);
+  Frames(71);
+  ASSERT_TRUE(alive) << "lingers at the top while the fade runs";
+  EXPECT_GT(popUp.opacity, 0.f);
+  Frames(1);
+  EXPECT_FALSE(alive) << "gone 1.6 real seconds after its first frame";
 }
 
 TEST_F(TweenTimingTest, ZeroTimeJumpsToTheEndAtTheFirstStep) {

@@ -42,17 +42,27 @@ class Mesh {
   /// a position that is not finite.
   static std::shared_ptr<const Mesh> Create(Def def);
 
+  /// For logs and dumps.
   const std::string& Name() const { return def.name; }
+  /// Vertex positions in mesh space (world units).
   const std::vector<glm::vec3>& Positions() const { return def.positions; }
+  /// Unit normals, one per vertex.
   const std::vector<glm::vec3>& Normals() const { return def.normals; }
+  /// Texture coordinates, one per vertex.
   const std::vector<glm::vec2>& Uvs() const { return def.uvs; }
+  /// Every triangle, three indices each.
   const std::vector<std::uint32_t>& Indices() const { return def.indices; }
+  /// At least one; sub-mesh i is drawn with material slot i.
   const std::vector<SubMesh>& SubMeshes() const { return def.subMeshes; }
   /// The indices of sub-mesh `index` (empty for one that does not exist).
   std::span<const std::uint32_t> SubMeshIndices(std::size_t index) const;
+  /// One per vertex for a skinned mesh, else empty; weights sum to 1.
   const std::vector<BoneWeight>& BoneWeights() const { return def.boneWeights; }
+  /// Mesh space to each bone's space at bind time (skinned meshes only).
   const std::vector<glm::mat4>& BindPoses() const { return def.bindPoses; }
+  /// Has bone weights.
   bool IsSkinned() const { return !def.boneWeights.empty(); }
+  /// Vertices and triangles in the whole mesh.
   std::size_t VertexCount() const { return def.positions.size(); }
   std::size_t TriangleCount() const { return def.indices.size() / 3; }
   /// Corners of the box around every position, in mesh space.

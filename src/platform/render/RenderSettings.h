@@ -10,6 +10,7 @@ namespace platform {
 /// use by Scene::Service (or Of) and gone with the scene; the renderer reads it each frame.
 class RenderSettings : public SceneService {
  public:
+  /// Made by Scene::Service; lives as long as the scene.
   explicit RenderSettings(Scene& scene) : SceneService(scene) {}
 
   /// The scene's settings (made on first use).

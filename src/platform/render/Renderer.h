@@ -22,6 +22,7 @@ class Renderer : public Component {
   /// The mesh drawn; nothing is drawn without one.
   std::shared_ptr<const Mesh> mesh;
 
+  /// Material slots.
   std::size_t MaterialCount() const { return slots.size(); }
   /// Replaces every slot with these shared materials (own copies are dropped).
   void SetSharedMaterials(std::vector<std::shared_ptr<const Material>> materials);

@@ -28,7 +28,9 @@ class Texture {
   static std::shared_ptr<const Texture> Solid(std::string name, int width, int height,
                                               Color32 color);
 
+  /// The name it is registered and logged under.
   const std::string& Name() const { return name; }
+  /// Size in pixels.
   int Width() const { return width; }
   int Height() const { return height; }
   /// Row-major pixels, Width() × Height().

@@ -9,6 +9,7 @@ struct TweenHandle {
   std::uint32_t index = 0;
   std::uint32_t generation = 0;
 
+  /// Never made by a tween system (a default handle).
   bool IsEmpty() const { return generation == 0; }
   friend bool operator==(TweenHandle, TweenHandle) = default;
 };

@@ -26,12 +26,14 @@ class SceneObject;
 /// kill and destroy freely; tweens made inside a step wait for the next frame.
 class TweenSystem : public SceneService {
  public:
+  /// Made by Scene::Service; its tweens end with the scene, without onComplete.
   explicit TweenSystem(Scene& scene);
   ~TweenSystem() override;
 
   /// The scene's tween system (made on first use).
   static TweenSystem& Of(Scene& scene);
 
+  /// Advances every tween at the frame's tween step.
   void Step(FrameStep step) override;
 
   /// A float eased from `from` to `to`, handed to `onStep` at every step.
