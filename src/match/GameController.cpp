@@ -8,6 +8,7 @@
 #include "helpers/InputManager.h"
 #include "match/LevelInfoBar.h"
 #include "match/PlayerPrefsKey.h"
+#include "platform/input/JoystickController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -506,11 +507,15 @@ void GameController::ResetRageCam() {
 
 void GameController::SetJoystickCamera(float steeringTurn, glm::vec3 followOffset,
                                        glm::vec3 lookAtOffset) {
-  joystickCamera.steeringTurn = steeringTurn;
-  joystickCamera.followOffset = followOffset;
-  joystickCamera.lookAtOffset = lookAtOffset;
+  platform::JoystickController* stick = joystick.Get();
+  if (!stick) return;
+  stick->steeringTurn = steeringTurn;
+  stick->followOffset = followOffset;
+  stick->lookAtOffset = lookAtOffset;
 }
 
-void GameController::SetJoystickCameraOn(bool on) { joystickCamera.on = on; }
+void GameController::SetJoystickCameraOn(bool on) {
+  if (platform::JoystickController* stick = joystick.Get()) stick->cameraControlOn = on;
+}
 
 }  // namespace NALVEX::Gumbrawl

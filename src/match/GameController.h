@@ -15,7 +15,7 @@
 namespace platform {
 class Animator;
 class Image;
-class Joystick;
+class JoystickController;
 class Text;
 }  // namespace platform
 
@@ -78,8 +78,8 @@ class GameController : public platform::Component {
   platform::Ref<platform::Image> warningImage;
   /// Scaled seconds the warning sign stays after the latest attack began.
   float warningResetTime = 2.f;
-  /// The joystick that steers the player's fighter and carries the joystick camera.
-  platform::Ref<platform::Joystick> joystick;
+  /// The joystick's controller: it steers the player's fighter and carries the camera.
+  platform::Ref<platform::JoystickController> joystick;
   /// The rage camera on the match camera's object.
   platform::Ref<Gumbrawl::RageCam> rageCam;
 
@@ -130,15 +130,6 @@ class GameController : public platform::Component {
   const Wave& CurrentWave() const { return currentWave; }
   const std::vector<platform::Ref<LevelInfoBar>>& LevelsInfo() const { return levelsInfo; }
 
-  /// What the joystick camera is set to (see the README: the joystick's camera control).
-  struct JoystickCameraSettings {
-    /// Degrees about world up, from +z towards +x.
-    float steeringTurn = 0.f;
-    glm::vec3 followOffset{0.f, 3.f, -2.f};
-    glm::vec3 lookAtOffset{0.f, 0.f, 2.75f};
-    bool on = true;
-  };
-  const JoystickCameraSettings& JoystickCamera() const { return joystickCamera; }
 
  protected:
   void OnCreate() override;
@@ -177,7 +168,6 @@ class GameController : public platform::Component {
   Level currentLevel;
   Wave currentWave;
   int spawnableEnemies = 0;
-  JoystickCameraSettings joystickCamera;
   bool removedAsSecond = false;
 };
 

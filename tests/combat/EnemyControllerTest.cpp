@@ -112,7 +112,7 @@ TEST_F(EnemyControllerTest, OnlyTheLastEnemysFallTurnsToTheRageCameraAndSlowMoti
     cam->isOn = false;
     victim.Dead();
     EXPECT_EQ(cam->isOn, c.rageView) << c.what;
-    EXPECT_EQ(match.JoystickCamera().on, !c.rageView) << c.what;
+    EXPECT_EQ(match.joystick->cameraControlOn, !c.rageView) << c.what;
     EXPECT_EQ(match.isGameOver, c.rageView) << c.what << ": the wave ended inside the fall";
     Frames(1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f) << c.what;

@@ -8,6 +8,7 @@
 #include "combat/EnemyController.h"
 #include "combat/PlayerController.h"
 #include "match/GameController.h"
+#include "platform/input/JoystickController.h"
 #include "platform/anim/AnimParamId.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -108,6 +109,7 @@ class FighterFixture : public EngineFixture {
     match.levels = {level};
     match.player = player;
     match.enemyPrefab = enemyTemplate->Object();
+    match.joystick = scene->CreateObject("Joystick").AddComponent<platform::JoystickController>();
     o.SetActive(true);
     return match;
   }

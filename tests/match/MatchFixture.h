@@ -12,6 +12,7 @@
 #include "platform/anim/Clip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/input/Joystick.h"
+#include "platform/input/JoystickController.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -135,7 +136,9 @@ class MatchFixture : public EngineFixture {
     gc.claimButton = &claim.AddComponent<platform::Animator>();
     gc.nextWaveButton = &next.AddComponent<platform::Animator>();
     gc.warningImage = &warning.AddComponent<platform::Image>();
-    gc.joystick = &stick.AddComponent<platform::Joystick>();
+    auto& stickController = stick.AddComponent<platform::JoystickController>();
+    stickController.joystick = &stick.AddComponent<platform::Joystick>();
+    gc.joystick = &stickController;
     gc.rageCam = rageCam;
 
     for (std::size_t l = 0; l < layout.size(); ++l) {

@@ -21,7 +21,7 @@ class MatchPresentation : public MatchFixture {
                                {90.f, {-2.f, 3.f, 0.f}, {2.75f, 0.f, 0.f}},
                                {180.f, {0.f, 3.f, 2.f}, {0.f, 0.f, -2.75f}},
                                {270.f, {2.f, 3.f, 0.f}, {-2.75f, 0.f, 0.f}}};
-    const auto& cam = Gc().JoystickCamera();
+    const auto& cam = *Gc().joystick;
     EXPECT_EQ(cam.steeringTurn, rows[row].turn);
     EXPECT_EQ(cam.followOffset, rows[row].follow);
     EXPECT_EQ(cam.lookAtOffset, rows[row].lookAt);
@@ -239,7 +239,7 @@ TEST_F(MatchPresentation, CameraHooksHandTheCameraBetweenJoystickAndRageCamera) 
     SCOPED_TRACE("damping " + std::to_string(c.damping));
     rageCam->GetTransform().SetPosition(front);
     Gc().RageCam(c.damping);
-    EXPECT_FALSE(Gc().JoystickCamera().on);
+    EXPECT_FALSE(Gc().joystick->cameraControlOn);
     EXPECT_TRUE(rageCam->isOn);
     const glm::vec3 side = fighter.Position() + 3.f * fighter.Right() + 1.25f * fighter.Up();
     Frames(1);
@@ -248,7 +248,7 @@ TEST_F(MatchPresentation, CameraHooksHandTheCameraBetweenJoystickAndRageCamera) 
   }
 
   Gc().ResetRageCam();
-  EXPECT_TRUE(Gc().JoystickCamera().on);
+  EXPECT_TRUE(Gc().joystick->cameraControlOn);
   EXPECT_FALSE(rageCam->isOn);
   const glm::vec3 still = rageCam->GetTransform().Position();
   Frames(5);
@@ -259,7 +259,7 @@ TEST_F(MatchPresentation, CameraHooksHandTheCameraBetweenJoystickAndRageCamera) 
   Fall(*Living().front());
   Gc().NextWave();
   EXPECT_TRUE(rageCam->isOn);
-  EXPECT_TRUE(Gc().JoystickCamera().on);
+  EXPECT_TRUE(Gc().joystick->cameraControlOn);
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ TEST_F(MatchWave, TheFightersOwnFallEndsTheWaveAndTheCameraGoesToTheSide) {
   static_cast<FallingEnemy*>(living[0])->Dead();
   EXPECT_EQ(Gc().totalEnemiesKilled, 1);
   EXPECT_TRUE(living[1]->isLastEnemy);
-  EXPECT_TRUE(Gc().JoystickCamera().on);
+  EXPECT_TRUE(Gc().joystick->cameraControlOn);
   static_cast<FallingEnemy*>(living[1])->Dead();
   EXPECT_TRUE(Gc().isGameOver);
   EXPECT_EQ(engine->GetSettings().GetInt("TotalLevelPassed", -1), 0);
   // The win resets the rage meter (camera to the joystick), then the last fall takes it.
-  EXPECT_FALSE(Gc().JoystickCamera().on);
+  EXPECT_FALSE(Gc().joystick->cameraControlOn);
   EXPECT_TRUE(rageCam->isOn);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MatchWave, AWonWaveSwitchesInputOffPosesTheFighterAndHidesTheControls) {
   EXPECT_FALSE(controls->ActiveSelf());
   EXPECT_EQ(meter->rageMeter->Value(), 0.f);
   // The rage meter's reset gives the camera back to the joystick.
-  EXPECT_TRUE(Gc().JoystickCamera().on);
+  EXPECT_TRUE(Gc().joystick->cameraControlOn);
   EXPECT_FALSE(rageCam->isOn);
 }
 

@@ -80,7 +80,7 @@ TEST_F(RageMeterTest, ResetEndsRageAndHandsTheCameraBack) {
     aura->Play();
     sound->Play();
     match->RageCam(2.f);
-    ASSERT_TRUE(cam->isOn && !match->JoystickCamera().on) << c.what;
+    ASSERT_TRUE(cam->isOn && !match->joystick->cameraControlOn) << c.what;
 
     meter.ResetRageMeter();
     EXPECT_FLOAT_EQ(bar->Value(), 0.f) << c.what;
@@ -88,7 +88,7 @@ TEST_F(RageMeterTest, ResetEndsRageAndHandsTheCameraBack) {
     EXPECT_FALSE(aura->IsEmitting()) << c.what;
     EXPECT_FALSE(sound->IsPlaying()) << c.what;
     EXPECT_FALSE(cam->isOn) << c.what;
-    EXPECT_TRUE(match->JoystickCamera().on) << c.what;
+    EXPECT_TRUE(match->joystick->cameraControlOn) << c.what;
     Frames(1);
   }
 }
