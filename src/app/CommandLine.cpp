@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <tuple>
 
 #include <CLI/CLI.hpp>
 
@@ -55,6 +57,19 @@ std::string CheckDumpTarget(const fs::path& file) {
   return {};
 }
 
+std::string CheckScreenshotTarget(const fs::path& file) {
+  std::error_code ec;
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (file.empty() || file.filename().empty() || fs::is_directory(file, ec))
+    return "--screenshot: " + Quote(file.string()) + " is not a file name";
+  if (extension != ".png") return "--screenshot: " + Quote(file.string()) + " does not end in .png";
+  const fs::path parent = file.parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, ec))
+    return "--screenshot: the folder " + Quote(parent.string()) + " does not exist";
+  return {};
+}
+
 }  // namespace
 
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
@@ -72,9 +87,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   };
 
   Options options;
-  std::string frames, seconds, step, seed, dataDir, script, dumpState;
-  CLI::App app{"Gumbrawl, a 3D brawler. The desktop front end is not built yet; every run is headless.",
-               "gumbrawl"};
+  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height;
+  CLI::App app{"Gumbrawl, a 3D brawler: a desktop window, or --headless for tests and bots.", "gumbrawl"};
   app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
   app.add_option("--scene", options.scene, "Scene to start in (default DemoScene)")->type_name("NAME");
   auto* framesOption = app.add_option("--frames", frames, "Run N frames (at least, with --script)")->type_name("N");
@@ -88,6 +102,10 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       ->type_name("FILE");
   app.add_option("--dump-state", dumpState, "Write the JSON state dump to FILE (dump commands and the end)")
       ->type_name("FILE");
+  app.add_option("--screenshot", screenshot, "Desktop: save the last frame drawn as FILE.png, then exit")
+      ->type_name("FILE");
+  app.add_option("--width", width, "Desktop window width in points (default 1280)")->type_name("W");
+  app.add_option("--height", height, "Desktop window height in points (default 720)")->type_name("H");
 
   std::vector<const char*> argv{"gumbrawl"};
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -133,6 +151,20 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   if (app.count("--dump-state") > 0) {
     options.dumpState = dumpState;
     if (std::string problem = CheckDumpTarget(options.dumpState); !problem.empty()) return fail(problem);
+  }
+
+  if (app.count("--screenshot") > 0) {
+    if (options.headless) return fail("--screenshot needs the desktop window; it does not go with --headless");
+    options.screenshot = screenshot;
+    if (std::string problem = CheckScreenshotTarget(options.screenshot); !problem.empty()) return fail(problem);
+  }
+  for (auto [flag, text, side] : {std::tuple{"--width", &width, &options.width},
+                                  std::tuple{"--height", &height, &options.height}}) {
+    if (app.count(flag) == 0) continue;
+    std::uint64_t n = 0;
+    if (!ParseWhole(*text, n) || n < 1 || n > static_cast<std::uint64_t>(kMaxWindowSide))
+      return fail(std::string(flag) + ": " + Quote(*text) + " is not a whole number of points from 1 to 8192");
+    *side = static_cast<int>(n);
   }
 
   if (app.count("--script") > 0) {

@@ -20,6 +20,10 @@ class CommandLine {
   static constexpr const char* kDefaultScene = "DemoScene";
   /// How long a run without --frames, --seconds or --script lasts, in real seconds.
   static constexpr double kDefaultSeconds = 10.0;
+  /// The desktop window's size without --width and --height, and the largest either may be.
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+  static constexpr int kMaxWindowSide = 8192;
 
   struct Options {
     bool headless = false;
@@ -35,6 +39,11 @@ class CommandLine {
     std::optional<platform::Script> script;
     /// Empty: no --dump-state.
     std::filesystem::path dumpState;
+    /// Desktop only: the PNG file the last frame is saved to before the run ends; empty: none.
+    std::filesystem::path screenshot;
+    /// Desktop window size in screen points (--width, --height).
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
   };
 
   struct Parsed {

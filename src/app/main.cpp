@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DesktopGame.h"
 #include "app/HeadlessGame.h"
 #include "app/RegisterScenes.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
     return parsed.exitCode;
   }
-  return HeadlessGame::Run(*parsed.options, std::cout, std::cerr);
+  if (parsed.options->headless) return HeadlessGame::Run(*parsed.options, std::cout, std::cerr);
+  return DesktopGame::Run(*parsed.options, std::cout, std::cerr);
 }

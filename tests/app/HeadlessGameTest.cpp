@@ -171,11 +171,13 @@ TEST(GumbrawlExe, HeadlessRunsRepeatThemselvesByteForByte) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "xdg"));
 }
 
-TEST(GumbrawlExe, WithoutHeadlessItSaysSoAndRunsHeadless) {
+TEST(GumbrawlExe, WithoutHeadlessTheDesktopGameRunsTheSameFrames) {
   TempDir scratch;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display server needed
   const apptest::ExeResult result = apptest::RunExe({"--frames", "3", "--dump-state", "state.json"}, scratch);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.err, "gumbrawl: the desktop front end is not built yet; running the headless game instead\n");
+  if (result.exitCode == 1 && result.err.find("(try --headless)") != std::string::npos)
+    GTEST_SKIP() << "no window or GL context here: " << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Json::parse(apptest::ReadFile(scratch / "state.json"))["frame"], 3);
   // No --data-dir: the settings went to the default folder, under XDG_DATA_HOME.
   EXPECT_TRUE(std::filesystem::exists(scratch / "xdg" / "gumbrawl" / "settings.db"));

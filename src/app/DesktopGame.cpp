@@ -1,0 +1,124 @@
+#include "app/DesktopGame.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "app/HeadlessGame.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenALAudioOutput.h"
+#include "platform/backends/desktop/DesktopWindow.h"
+#include "platform/backends/desktop/GlesRenderer.h"
+#include "platform/backends/desktop/Screenshot.h"
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/headless/StateDump.h"
+#include "platform/scene/Engine.h"
+#include "platform/storage/Settings.h"
+#include "platform/time/Clock.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+// Without vsync the real-time loop would spin as fast as the GPU allows.
+constexpr double kFallbackFrame = 1.0 / 60.0;
+// How long a minimised window sleeps between looks at its events, in milliseconds.
+constexpr int kMinimizedWaitMs = 100;
+
+void SleepUntil(double deadline) {
+  const double left = deadline - platform::DesktopWindow::Seconds();
+  if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+void RunRealTime(platform::Engine& engine, platform::DesktopWindow& window) {
+  double last = platform::DesktopWindow::Seconds();
+  while (!window.QuitRequested()) {
+    if (window.IsMinimized()) {
+      window.WaitForEvent(kMinimizedWaitMs);
+      window.PumpEvents();
+      // The time spent minimised is not game time: the next frame counts from here.
+      last = platform::DesktopWindow::Seconds();
+      continue;
+    }
+    const double now = platform::DesktopWindow::Seconds();
+    engine.Frame(std::min(now - last, platform::Clock::kMaxFrameDelta));
+    last = now;
+    if (!window.HasVsync()) SleepUntil(now + kFallbackFrame);
+  }
+}
+
+}  // namespace
+
+int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
+  const bool fixedStep = options.frames || options.seconds || options.script || !options.screenshot.empty();
+  const bool paced = fixedStep && options.screenshot.empty();
+
+  // The window comes first: without one nothing else is opened, stored settings included.
+  std::string error;
+  std::unique_ptr<platform::DesktopWindow> window =
+      platform::DesktopWindow::Create({.width = options.width, .height = options.height, .vsync = !fixedStep}, error);
+  if (!window) {
+    err << "gumbrawl: " << error << " (try --headless)\n";
+    return kRunFailed;
+  }
+  std::unique_ptr<platform::GlesRenderer> renderer = platform::GlesRenderer::Create({}, error);
+  if (!renderer) {
+    err << "gumbrawl: " << error << "\n";
+    return kRunFailed;
+  }
+
+  platform::AudioSystem::SetOutput(std::make_unique<platform::OpenALAudioOutput>());
+  struct OutputReset {
+    ~OutputReset() { platform::AudioSystem::SetOutput(nullptr); }
+  } outputReset;
+  platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
+  window->Attach(engine);
+  double frameStart = platform::DesktopWindow::Seconds();
+  engine.AddFrameHook(platform::FrameStep::Render, [&] {
+    // A window closed during a scripted run stops showing it; the run itself still ends whole.
+    if (window->QuitRequested()) return;
+    renderer->Render(engine.ActiveScene(), window->DrawableSize());
+    window->Present();
+    if (paced) {
+      SleepUntil(frameStart + options.step);
+      frameStart = platform::DesktopWindow::Seconds();
+    }
+  });
+  if (!engine.LoadScene(options.scene)) return kRunFailed;
+
+  int failures = 0;
+  if (fixedStep) {
+    platform::HeadlessRunner runner(engine, options.step);
+    const auto dump = [&]() -> bool {
+      if (!options.dumpState.empty()) return HeadlessGame::WriteDump(engine, options.dumpState);
+      out << platform::StateDump::ToString(engine, false) << std::flush;
+      return static_cast<bool>(out);
+    };
+    std::uint64_t atLeast = 0;
+    if (options.frames)
+      atLeast = *options.frames;
+    else if (options.seconds)
+      atLeast = runner.FramesFor(*options.seconds);
+    else if (!options.script)
+      atLeast = 1;  // a screenshot alone: the first frame, drawn
+    if (options.script) failures += runner.RunScript(*options.script, dump);
+    if (runner.FramesRun() < atLeast) runner.RunFrames(atLeast - runner.FramesRun());
+  } else {
+    RunRealTime(engine, *window);
+  }
+
+  if (!options.screenshot.empty()) {
+    // The state is the end of the last frame; drawing it again gives that frame's picture.
+    renderer->Render(engine.ActiveScene(), window->DrawableSize());
+    if (!platform::Screenshot::Capture(options.screenshot, window->DrawableSize(), error)) {
+      err << "gumbrawl: " << error << "\n";
+      ++failures;
+    }
+  }
+  if (!options.dumpState.empty() && !HeadlessGame::WriteDump(engine, options.dumpState)) ++failures;
+  return failures == 0 ? 0 : kRunFailed;
+}
+
+}  // namespace NALVEX::Gumbrawl

@@ -1,0 +1,102 @@
+#include "platform/backends/desktop/GlesRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+
+#include <glm/matrix.hpp>
+
+#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/GpuResources.h"
+#include "platform/backends/desktop/QuadBatch.h"
+#include "platform/backends/desktop/SceneDrawer.h"
+#include "platform/backends/desktop/UiDrawer.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+const char* kUnlitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  outColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Uploads whose assets are gone are looked for now and then, not every frame.
+constexpr std::uint64_t kCollectEvery = 120;
+
+}  // namespace
+
+GlesRenderer::GlesRenderer() = default;
+
+GlesRenderer::~GlesRenderer() = default;
+
+std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& error) {
+  std::unique_ptr<GlesRenderer> r(new GlesRenderer());
+  r->text = TextCache::Create(def.text, error);
+  if (!r->text) return nullptr;
+  r->unlit = std::make_unique<GlProgram>();
+  if (!r->unlit->Build("unlit", kUnlitVertex, kUnlitFragment, error)) return nullptr;
+  r->resources = std::make_unique<GpuResources>();
+  r->quads = std::make_unique<QuadBatch>();
+  r->sceneDrawer = std::make_unique<SceneDrawer>(*r->resources, *r->quads, *r->unlit);
+  if (!r->sceneDrawer->Build(error)) return nullptr;
+  r->uiDrawer = std::make_unique<UiDrawer>(*r->resources, *r->quads, *r->unlit, *r->text);
+  return r;
+}
+
+void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
+  stats = {};
+  RenderView view;
+  view.pixels = glm::max(pixels, glm::ivec2(1));
+  const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
+  if (camera) {
+    view.hasCamera = true;
+    view.view = camera->ViewMatrix();
+    view.projection =
+        camera->ProjectionMatrix(static_cast<float>(view.pixels.x) / static_cast<float>(view.pixels.y));
+    view.viewProjection = view.projection * view.view;
+    const glm::mat4 placement = glm::inverse(view.view);
+    view.cameraPosition = glm::vec3(placement[3]);
+    view.right = glm::normalize(glm::vec3(placement[0]));
+    view.up = glm::normalize(glm::vec3(placement[1]));
+  }
+
+  glViewport(0, 0, view.pixels.x, view.pixels.y);
+  const Color clear = camera ? camera->clearColor : Color(0.f, 0.f, 0.f, 1.f);
+  glClearColor(clear.r, clear.g, clear.b, 1.f);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene && camera) {
+    sceneDrawer->Draw(*scene, view, stats);
+    uiDrawer->DrawWorld(*scene, view, stats);
+  }
+  if (scene) uiDrawer->DrawScreen(*scene, view, stats);
+
+  text->EndFrame();
+  if (++frames % kCollectEvery == 0) resources->Collect();
+}
+
+}  // namespace platform

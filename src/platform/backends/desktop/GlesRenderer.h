@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/backends/desktop/RenderView.h"
+#include "platform/backends/desktop/TextCache.h"
+
+namespace platform {
+
+class GlProgram;
+class GpuResources;
+class QuadBatch;
+class Scene;
+class SceneDrawer;
+class UiDrawer;
+
+/// The OpenGL ES 3.0 renderer of the desktop front end, generic over the render, particle
+/// and UI models: it draws what the scene holds, never particular game objects. A frame is
+/// the scene from Camera::Main (cleared to its colour; black without a camera), labels on
+/// world-space canvases, then the screen-space canvases. Meshes and textures are uploaded
+/// once and found again by their serials; text is cached by string and size. Needs the GL
+/// context it was made in to be current for its whole life.
+class GlesRenderer {
+ public:
+  struct Def {
+    TextCache::Def text{};
+  };
+
+  /// A renderer for the current GL context; nullptr with `error` (one line) if a shader
+  /// does not build or the fonts are missing.
+  static std::unique_ptr<GlesRenderer> Create(const Def& def, std::string& error);
+  ~GlesRenderer();
+  GlesRenderer(const GlesRenderer&) = delete;
+  GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+  /// Draws `scene` (nullptr: just the clear) into the current framebuffer of `pixels`.
+  /// Does not present: the window swaps (or a screenshot reads back) afterwards.
+  void Render(Scene* scene, glm::ivec2 pixels);
+
+  /// What the last Render drew.
+  const RenderStats& LastFrame() const { return stats; }
+  const GpuResources& Resources() const { return *resources; }
+  const TextCache& Text() const { return *text; }
+  /// Frames rendered so far.
+  std::uint64_t FrameCount() const { return frames; }
+
+ private:
+  GlesRenderer();
+
+  std::unique_ptr<GpuResources> resources;
+  std::unique_ptr<QuadBatch> quads;
+  std::unique_ptr<GlProgram> unlit;
+  std::unique_ptr<TextCache> text;
+  std::unique_ptr<SceneDrawer> sceneDrawer;
+  std::unique_ptr<UiDrawer> uiDrawer;
+  RenderStats stats;
+  std::uint64_t frames = 0;
+};
+
+}  // namespace platform

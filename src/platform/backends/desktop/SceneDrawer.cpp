@@ -1,0 +1,304 @@
+#include "platform/backends/desktop/SceneDrawer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "platform/backends/desktop/GpuResources.h"
+#include "platform/backends/desktop/QuadBatch.h"
+#include "platform/core/Log.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Fog follows RenderSettings::FogFactor: clear before the start, wholly fog from the end.
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+  vec4 albedo = texture(uTexture, vUv) * uColor;
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uSunDirection), 0.0);
+  vec3 light = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
+  vec3 rgb = albedo.rgb * light;
+  if (uFog.x > 0.5) {
+    float d = distance(vWorld, uCameraPosition);
+    float f = uFog.z > uFog.y ? clamp((uFog.z - d) / (uFog.z - uFog.y), 0.0, 1.0) : (d < uFog.y ? 1.0 : 0.0);
+    rgb = mix(uFogColor, rgb, f);
+  }
+  outColor = vec4(rgb, albedo.a);
+}
+)";
+
+// A round spot fading from its middle: the blob shadow and the default particle.
+std::vector<std::uint8_t> RoundSpot(int size, float hardness, bool whiteRgb) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size) * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.f - 1.f;
+      const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.f - 1.f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp((1.f - r) / (1.f - hardness), 0.f, 1.f);
+      const std::size_t i = static_cast<std::size_t>(y * size + x) * 4;
+      const std::uint8_t c = whiteRgb ? 255 : 0;
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = c;
+      pixels[i + 3] = static_cast<std::uint8_t>(std::lround(a * a * (3.f - 2.f * a) * 255.f));
+    }
+  return pixels;
+}
+
+constexpr std::array<glm::vec2, 4> kFullUv{glm::vec2(0.f, 0.f), glm::vec2(1.f, 0.f), glm::vec2(1.f, 1.f),
+                                           glm::vec2(0.f, 1.f)};
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit)
+    : resources(resources), quads(quads), unlit(unlit) {}
+
+SceneDrawer::~SceneDrawer() {
+  GpuResources::Free(shadowTexture);
+  GpuResources::Free(particleTexture);
+}
+
+bool SceneDrawer::Build(std::string& error) {
+  if (!lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
+  constexpr int kSpot = 64;
+  shadowTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.4f, false).data());
+  particleTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.35f, true).data());
+  return true;
+}
+
+void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
+  const RenderSettings& settings = RenderSettings::Of(scene);
+  const Light* sun = settings.ActiveSun();
+  lit.Use();
+  lit.Set("uViewProjection", view.viewProjection);
+  lit.Set("uTexture", 0);
+  lit.Set("uSunDirection", sun ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f));
+  lit.Set("uSunColor", sun ? glm::vec3(sun->color) * std::max(sun->intensity, 0.f) : glm::vec3(0.f));
+  lit.Set("uAmbient", glm::vec3(settings.ambientLight));
+  lit.Set("uCameraPosition", view.cameraPosition);
+  lit.Set("uFog", glm::vec3(settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance));
+  lit.Set("uFogColor", glm::vec3(settings.fogColor));
+}
+
+const std::vector<glm::vec3>& SceneDrawer::Skin(const Renderer& renderer) {
+  if (skinnedFor == &renderer) return skinned;
+  const auto& skin = static_cast<const SkinnedMeshRenderer&>(renderer);
+  const Mesh& mesh = *renderer.mesh;
+  const std::vector<glm::mat4> matrices = skin.SkinMatrices();
+  const glm::mat4 own = renderer.WorldMatrix();
+  const std::size_t n = mesh.VertexCount();
+  skinned.resize(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    const BoneWeight& w = mesh.BoneWeights()[i];
+    glm::mat4 m(0.f);
+    float total = 0.f;
+    for (int k = 0; k < 4; ++k) {
+      if (w.weights[k] <= 0.f || w.bones[k] >= matrices.size()) continue;
+      m += matrices[w.bones[k]] * w.weights[k];
+      total += w.weights[k];
+    }
+    if (total <= 0.f) m = own;
+    skinned[i * 2] = glm::vec3(m * glm::vec4(mesh.Positions()[i], 1.f));
+    skinned[i * 2 + 1] = glm::mat3(m) * mesh.Normals()[i];
+  }
+  skinnedFor = &renderer;
+  return skinned;
+}
+
+void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
+  const Renderer& r = *item.renderer;
+  const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
+  const Material& m = *item.material;
+  if (r.mesh->IsSkinned()) {
+    resources.WriteSkin(buffers, Skin(r));
+    lit.Set("uModel", glm::mat4(1.f));
+    lit.Set("uNormalMatrix", glm::mat3(1.f));
+  } else {
+    const glm::mat4 world = r.WorldMatrix();
+    lit.Set("uModel", world);
+    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(world)));
+  }
+  if (m.shader != Material::kDefaultShader && m.shader != "unlit" && reported.insert("shader:" + m.shader).second)
+    Log::Write("GlesRenderer: no shader '" + m.shader + "' (material '" + m.name + "'); drawing it lit");
+  lit.Set("uLit", m.shader == "unlit" ? 0.f : 1.f);
+  lit.Set("uColor", m.color);
+  const std::shared_ptr<const Texture> texture = m.MainTexture();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? resources.TextureFor(texture) : resources.White());
+  const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
+  glBindVertexArray(buffers.vertexArray);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  stats.triangles += sub.indexCount / 3;
+}
+
+void SceneDrawer::CollectShadow(const Renderer& r) {
+  const Material* first = r.DrawnMaterial(0);
+  float radius = 0.f;
+  const bool asked = first && first->HasFloat(kBlobShadowProperty);
+  if (asked) radius = first->GetFloat(kBlobShadowProperty);
+  if (!asked && !r.mesh->IsSkinned()) return;
+
+  glm::vec3 lo(0.f), hi(0.f);
+  if (r.mesh->IsSkinned()) {
+    const std::vector<glm::vec3>& bent = Skin(r);
+    lo = hi = bent[0];
+    for (std::size_t i = 0; i < bent.size(); i += 2) {
+      lo = glm::min(lo, bent[i]);
+      hi = glm::max(hi, bent[i]);
+    }
+  } else {
+    const glm::mat4 world = r.WorldMatrix();
+    const glm::vec3 a = r.mesh->BoundsMin(), b = r.mesh->BoundsMax();
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 corner(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z);
+      const glm::vec3 w(world * glm::vec4(corner, 1.f));
+      lo = k == 0 ? w : glm::min(lo, w);
+      hi = k == 0 ? w : glm::max(hi, w);
+    }
+  }
+  // A body's footprint is narrower than its widest reach (arms): two thirds of it.
+  if (!asked) radius = 0.66f * 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
+  if (radius <= 0.f) return;
+  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.02f, (lo.z + hi.z) * 0.5f), radius});
+}
+
+void SceneDrawer::DrawShadows(const RenderView& view, RenderStats& stats) {
+  if (shadows.empty()) return;
+  for (const Shadow& s : shadows) {
+    const glm::vec3 c = s.centre;
+    const float r = s.radius;
+    quads.Add({glm::vec3(c.x - r, c.y, c.z - r), glm::vec3(c.x + r, c.y, c.z - r), glm::vec3(c.x + r, c.y, c.z + r),
+               glm::vec3(c.x - r, c.y, c.z + r)},
+              kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
+  }
+  unlit.Use();
+  unlit.Set("uMatrix", view.viewProjection);
+  unlit.Set("uTexture", 0);
+  glDisable(GL_CULL_FACE);
+  // The shadow sits on the ground it is drawn over; pulled towards the camera, it never flickers.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.f, -4.f);
+  stats.shadows += quads.Flush(shadowTexture);
+  ++stats.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneDrawer::DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats) {
+  for (const ParticleSystem* system : scene.FindComponents<ParticleSystem>()) {
+    if (!system->Enabled() || system->ParticleCount() == 0) continue;
+    const glm::mat4 toWorld = system->SimulationToWorld();
+    for (const Particle& p : system->Particles()) {
+      const glm::vec3 centre(toWorld * glm::vec4(p.position, 1.f));
+      const float half = p.size * 0.5f;
+      const float angle = glm::radians(p.rotation);
+      const glm::vec3 right = (std::cos(angle) * view.right + std::sin(angle) * view.up) * half;
+      const glm::vec3 up = (-std::sin(angle) * view.right + std::cos(angle) * view.up) * half;
+      quads.Add({centre - right - up, centre + right - up, centre + right + up, centre - right + up}, kFullUv,
+                p.color);
+    }
+  }
+  if (quads.Empty()) return;
+  unlit.Use();
+  unlit.Set("uMatrix", view.viewProjection);
+  unlit.Set("uTexture", 0);
+  glDisable(GL_CULL_FACE);
+  stats.particles += quads.Flush(particleTexture);
+  ++stats.drawCalls;
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats) {
+  skinnedFor = nullptr;
+  shadows.clear();
+  std::vector<Item> opaque, seeThrough;
+  for (const Renderer* r : scene.FindComponents<Renderer>()) {
+    if (!r->IsVisible()) continue;
+    ++stats.renderers;
+    const std::size_t slots = std::min(r->MaterialCount(), r->mesh->SubMeshes().size());
+    const float distance = glm::distance(view.cameraPosition, glm::vec3(r->WorldMatrix()[3]));
+    for (std::size_t i = 0; i < slots; ++i) {
+      const Material* m = r->DrawnMaterial(i);
+      if (!m || m->color.a <= 0.f) continue;
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, i, distance});
+    }
+  }
+  std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  // A face (a, b, c) faces where cross(b - a, c - a) points; the view's mirrored z makes
+  // such a face wind clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  SetLighting(scene, view);
+  for (const Item& item : opaque) DrawItem(item, stats);
+
+  // Shadows and everything see-through blend over what is drawn and do not hide what follows.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Renderer* r : scene.FindComponents<Renderer>())
+    if (r->IsVisible()) CollectShadow(*r);
+  DrawShadows(view, stats);
+  if (!seeThrough.empty()) {
+    SetLighting(scene, view);
+    for (const Item& item : seeThrough) DrawItem(item, stats);
+  }
+  DrawParticles(scene, view, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+}
+
+}  // namespace platform

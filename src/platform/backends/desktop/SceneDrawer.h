@@ -1,0 +1,74 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/RenderView.h"
+
+namespace platform {
+
+class GpuResources;
+class Material;
+class QuadBatch;
+class Renderer;
+class Scene;
+
+/// The 3D part of a frame, seen from the view's camera: every visible renderer's sub-meshes
+/// with their drawn materials (lit by the scene's sun and ambient light, fogged, or unlit),
+/// skinned meshes bent on the CPU, soft blob shadows, and particles as camera-facing quads.
+/// Opaque surfaces first, then shadows, see-through surfaces far to near, then particles.
+///
+/// Shadows: a renderer whose slot-0 material has the float "_BlobShadow" gets a round shadow
+/// of that radius (world units; 0 or less: none) under its lowest point; a skinned renderer
+/// without the property gets one sized from its bent shape (fighters).
+class SceneDrawer {
+ public:
+  /// The material float that asks for (or, at 0, refuses) a blob shadow.
+  static constexpr const char* kBlobShadowProperty = "_BlobShadow";
+
+  SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  /// Compiles the lit program and makes the shadow and particle textures; false with `error`.
+  bool Build(std::string& error);
+  /// Draws `scene` from `view` (which has a camera) into the bound framebuffer.
+  void Draw(Scene& scene, const RenderView& view, RenderStats& stats);
+
+ private:
+  struct Item {
+    const Renderer* renderer;
+    const Material* material;
+    std::size_t subMesh;
+    float distance;
+  };
+  struct Shadow {
+    glm::vec3 centre;
+    float radius;
+  };
+  void SetLighting(Scene& scene, const RenderView& view);
+  void DrawItem(const Item& item, RenderStats& stats);
+  void CollectShadow(const Renderer& renderer);
+  void DrawShadows(const RenderView& view, RenderStats& stats);
+  void DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats);
+  /// Bends a skinned renderer's mesh into world space (positions then normals per vertex).
+  const std::vector<glm::vec3>& Skin(const Renderer& renderer);
+
+  GpuResources& resources;
+  QuadBatch& quads;
+  GlProgram& unlit;
+  GlProgram lit;
+  unsigned shadowTexture = 0;
+  unsigned particleTexture = 0;
+  std::vector<glm::vec3> skinned;  // interleaved position, normal
+  const Renderer* skinnedFor = nullptr;
+  std::vector<Shadow> shadows;
+  std::set<std::string> reported;
+};
+
+}  // namespace platform

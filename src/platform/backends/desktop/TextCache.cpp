@@ -1,0 +1,126 @@
+#include "platform/backends/desktop/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backends/desktop/GpuResources.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+TextCache::TextCache(const Def& def) : def(def) {}
+
+std::unique_ptr<TextCache> TextCache::Create(const Def& def, std::string& error) {
+  std::unique_ptr<TextCache> cache(new TextCache(def));
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start the font library (") + TTF_GetError() + ")";
+    return nullptr;
+  }
+  cache->libraryOpen = true;
+  const std::filesystem::path file = def.fontFolder / (def.defaultFont + ".ttf");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "the font '" + file.string() + "' is missing (install the fonts-dejavu-core package)";
+    return nullptr;
+  }
+  if (!cache->FontFor("", 16)) {
+    error = "cannot open the font '" + file.string() + "' (" + TTF_GetError() + ")";
+    return nullptr;
+  }
+  return cache;
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, block] : blocks) GpuResources::Free(block.texture);
+  for (auto& [key, font] : fonts)
+    if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  if (libraryOpen) TTF_Quit();
+}
+
+std::filesystem::path TextCache::FontFile(std::string_view font) {
+  const std::filesystem::path fallback = def.fontFolder / (def.defaultFont + ".ttf");
+  if (font.empty()) return fallback;
+  std::filesystem::path named = def.fontFolder / (std::string(font) + ".ttf");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(named, ec)) return named;
+  if (reported.insert("font:" + std::string(font)).second)
+    Log::Write("TextCache: no font '" + std::string(font) + "' in '" + def.fontFolder.string() + "'; using " +
+               def.defaultFont);
+  return fallback;
+}
+
+void* TextCache::FontFor(std::string_view font, int pixelSize) {
+  const std::string file = FontFile(font).string();
+  auto key = std::make_pair(file, pixelSize);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  // A font that fails to open is remembered as null, so it is not retried every frame.
+  TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!opened && reported.insert("open:" + file).second)
+    Log::Write("TextCache: cannot open the font '" + file + "': " + TTF_GetError());
+  fonts.emplace(key, opened);
+  return opened;
+}
+
+const TextCache::Block* TextCache::Get(std::string_view text, std::string_view font, int pixelSize, int wrapWidth,
+                                       LineAlign align) {
+  if (text.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  wrapWidth = std::max(wrapWidth, 0);
+  std::string key = std::string(font);
+  key += '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
+         std::to_string(static_cast<int>(align)) + '\x1f';
+  key += text;
+  if (auto it = blocks.find(key); it != blocks.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+
+  auto* ttf = static_cast<TTF_Font*>(FontFor(font, pixelSize));
+  if (!ttf) return nullptr;
+  TTF_SetFontWrappedAlign(ttf, align == LineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
+  const std::string owned(text);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(ttf, owned.c_str(), SDL_Color{255, 255, 255, 255},
+                                                         static_cast<Uint32>(wrapWidth));
+  if (!rendered) {
+    if (reported.insert("render:" + owned.substr(0, 40)).second)
+      Log::Write("TextCache: cannot render '" + owned.substr(0, 40) + "': " + TTF_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) return nullptr;
+  // Rows of a surface may be padded; the texture wants them packed.
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4, packed.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+  SDL_UnlockSurface(rgba);
+  Block block;
+  block.size = {rgba->w, rgba->h};
+  block.texture = GpuResources::UploadRgba(rgba->w, rgba->h, packed.data());
+  block.lastUsed = frame;
+  SDL_FreeSurface(rgba);
+  ++rasterized;
+  return &blocks.emplace(std::move(key), block).first->second;
+}
+
+void TextCache::EndFrame() {
+  for (auto it = blocks.begin(); it != blocks.end();) {
+    if (frame - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {
+      GpuResources::Free(it->second.texture);
+      it = blocks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++frame;
+}
+
+}  // namespace platform

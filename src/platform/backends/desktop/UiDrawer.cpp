@@ -1,0 +1,208 @@
+#include "platform/backends/desktop/UiDrawer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/GpuResources.h"
+#include "platform/backends/desktop/QuadBatch.h"
+#include "platform/backends/desktop/TextCache.h"
+#include "platform/core/Log.h"
+#include "platform/render/TextureRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Alignment.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+
+namespace {
+
+// What a pointer hit test also obeys: scroll views show their content only inside themselves.
+std::optional<Rect2D> ClipOf(const Graphic& graphic, bool& empty) {
+  std::optional<Rect2D> clip;
+  for (const Transform* t = graphic.GetTransform().Parent(); t; t = t->Parent()) {
+    UiRect* r = t->Object().GetComponent<UiRect>();
+    if (!r || !r->clipsChildren) continue;
+    const std::optional<Rect2D> box = r->ScreenRect();
+    if (!box) continue;
+    clip = clip ? Rect2D{glm::max(clip->min, box->min), glm::min(clip->max, box->max)} : *box;
+  }
+  empty = clip && (clip->Width() <= 0.f || clip->Height() <= 0.f);
+  return clip;
+}
+
+void CollectGraphics(const Transform& t, bool isRoot, std::vector<Graphic*>& out) {
+  const SceneObject& o = t.Object();
+  if (!o.ActiveInHierarchy()) return;
+  if (!isRoot)
+    if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+  for (Graphic* g : o.GetComponents<Graphic>())
+    if (g->Enabled()) out.push_back(g);
+  for (const Transform* child : t.Children()) CollectGraphics(*child, false, out);
+}
+
+std::array<glm::vec3, 4> Corners(const glm::mat4& m, glm::vec2 lo, glm::vec2 hi) {
+  const auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
+  return {at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y)};
+}
+
+constexpr std::array<glm::vec2, 4> kImageUv{glm::vec2(0.f, 0.f), glm::vec2(1.f, 0.f), glm::vec2(1.f, 1.f),
+                                            glm::vec2(0.f, 1.f)};
+// Text blocks hold their top row at v = 0.
+constexpr std::array<glm::vec2, 4> kTextUv{glm::vec2(0.f, 1.f), glm::vec2(1.f, 1.f), glm::vec2(1.f, 0.f),
+                                           glm::vec2(0.f, 0.f)};
+
+}  // namespace
+
+UiDrawer::UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text)
+    : resources(resources), quads(quads), unlit(unlit), text(text) {}
+
+void UiDrawer::Flush(RenderStats& stats) {
+  if (quads.Empty()) return;
+  if (batchClip) {
+    glEnable(GL_SCISSOR_TEST);
+    const glm::ivec2 lo(glm::floor(batchClip->min)), hi(glm::ceil(batchClip->max));
+    glScissor(lo.x, lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
+  }
+  quads.Flush(batchTexture);
+  ++stats.drawCalls;
+  if (batchClip) glDisable(GL_SCISSOR_TEST);
+}
+
+void UiDrawer::Switch(unsigned texture, const std::optional<Rect2D>& clip, RenderStats& stats) {
+  if (!quads.Empty() && (texture != batchTexture || clip != batchClip)) Flush(stats);
+  batchTexture = texture;
+  batchClip = clip;
+}
+
+void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pixelsPerUnit, RenderStats& stats) {
+  UiRect* rect = graphic.Object().GetComponent<UiRect>();
+  if (!rect) return;
+  const Color color = graphic.EffectiveColor();
+  if (color.a <= 0.f) return;
+  const Rect2D r = rect->LocalRect();
+
+  if (auto* image = dynamic_cast<Image*>(&graphic)) {
+    unsigned texture = resources.White();
+    glm::vec2 lo = r.min, hi = r.max;
+    if (!image->sprite.empty()) {
+      if (const std::shared_ptr<const Texture> sprite = TextureRegistry::Find(image->sprite)) {
+        texture = resources.TextureFor(sprite);
+        if (image->preserveAspect && r.Width() > 0.f && r.Height() > 0.f) {
+          const float aspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
+          glm::vec2 size = r.Size();
+          if (size.x / size.y > aspect)
+            size.x = size.y * aspect;
+          else
+            size.y = size.x / aspect;
+          lo = r.Center() - size * 0.5f;
+          hi = r.Center() + size * 0.5f;
+        }
+      } else if (reported.insert("sprite:" + image->sprite).second) {
+        Log::Write("GlesRenderer: no sprite '" + image->sprite + "' for '" + graphic.Object().Name() +
+                   "'; drawing a plain rectangle");
+      }
+    }
+    Switch(texture, graphicClip, stats);
+    quads.Add(Corners(toTarget, lo, hi), kImageUv, color);
+    ++stats.uiGraphics;
+    return;
+  }
+
+  if (auto* label = dynamic_cast<Text*>(&graphic)) {
+    if (label->text.empty() || label->fontSize <= 0.f || pixelsPerUnit <= 0.f) return;
+    // Sizes step by two pixels so a label that grows smoothly does not rasterise every frame.
+    const float wanted = label->fontSize * pixelsPerUnit;
+    const int px = std::clamp(static_cast<int>(std::lround(wanted / 2.f)) * 2, TextCache::kMinPixelSize,
+                              TextCache::kMaxPixelSize);
+    const float unitsPerPixel = label->fontSize / static_cast<float>(px);
+    const glm::vec2 fraction = AlignmentFraction(label->alignment);
+    const auto lines = fraction.x == 0.f   ? TextCache::LineAlign::Left
+                       : fraction.x == 1.f ? TextCache::LineAlign::Right
+                                           : TextCache::LineAlign::Center;
+    const int wrap = r.Width() > 0.f ? static_cast<int>(r.Width() / unitsPerPixel) : 0;
+    const TextCache::Block* block = text.Get(label->text, label->font, px, wrap, lines);
+    if (!block) return;
+    const glm::vec2 size = glm::vec2(block->size) * unitsPerPixel;
+    const float left = r.min.x + (r.Width() - size.x) * fraction.x;
+    const float top = r.max.y - (r.Height() - size.y) * fraction.y;
+    Switch(block->texture, graphicClip, stats);
+    quads.Add(Corners(toTarget, {left, top - size.y}, {left + size.x, top}), kTextUv, color);
+    ++stats.uiGraphics;
+    ++stats.textBlocks;
+  }
+}
+
+void UiDrawer::DrawWorld(Scene& scene, const RenderView& view, RenderStats& stats) {
+  std::vector<const Canvas*> canvases;
+  for (const Canvas* c : scene.FindComponents<Canvas>())
+    if (c->mode == CanvasMode::WorldSpace && c->Enabled() && c->IsRoot()) canvases.push_back(c);
+  if (canvases.empty()) return;
+  const auto distance = [&view](const Canvas* c) {
+    return glm::distance(view.cameraPosition, c->GetTransform().Position());
+  };
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [&](const Canvas* a, const Canvas* b) { return distance(a) > distance(b); });
+
+  unlit.Use();
+  unlit.Set("uMatrix", view.viewProjection);
+  unlit.Set("uTexture", 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  graphicClip.reset();
+  for (const Canvas* canvas : canvases) {
+    std::vector<Graphic*> graphics;
+    CollectGraphics(canvas->GetTransform(), true, graphics);
+    for (Graphic* g : graphics) {
+      const glm::mat4 world = g->GetTransform().WorldMatrix();
+      // Pixels one unit covers where the graphic stands: its up axis measured on screen.
+      const glm::vec4 a = view.viewProjection * world[3];
+      const glm::vec4 b = view.viewProjection * (world[3] + world[1]);
+      if (a.w <= 1e-4f || b.w <= 1e-4f) continue;  // behind the camera
+      const glm::vec2 pa = glm::vec2(a) / a.w, pb = glm::vec2(b) / b.w;
+      const float ppu = glm::length((pb - pa) * 0.5f * glm::vec2(view.pixels));
+      AddGraphic(*g, world, ppu, stats);
+    }
+  }
+  Flush(stats);
+}
+
+void UiDrawer::DrawScreen(Scene& scene, const RenderView& view, RenderStats& stats) {
+  UiSystem* ui = scene.FindService<UiSystem>();
+  if (!ui) return;
+  const std::vector<Graphic*> order = ui->DrawOrder();
+  if (order.empty()) return;
+  unlit.Use();
+  unlit.Set("uMatrix", glm::ortho(0.f, static_cast<float>(view.pixels.x), 0.f, static_cast<float>(view.pixels.y)));
+  unlit.Set("uTexture", 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (Graphic* g : order) {
+    UiRect* rect = g->Object().GetComponent<UiRect>();
+    if (!rect) continue;
+    const std::optional<glm::mat4> m = rect->ScreenMatrix();
+    if (!m) continue;
+    bool hidden = false;
+    graphicClip = ClipOf(*g, hidden);
+    if (hidden) continue;
+    AddGraphic(*g, *m, glm::length(glm::vec3((*m)[1])), stats);
+  }
+  Flush(stats);
+  graphicClip.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/backends/desktop/RenderView.h"
+#include "platform/ui/Rect2D.h"
+
+namespace platform {
+
+class Canvas;
+class GlProgram;
+class GpuResources;
+class Graphic;
+class QuadBatch;
+class Scene;
+class TextCache;
+
+/// The user interface of a frame. Screen-space canvases are drawn over everything in the
+/// UI's draw order (canvases by sort order, then depth first in sibling order), in drawable
+/// pixels, each graphic with its effective colour (tint and opacity groups included) and
+/// clipped to the rectangles above it that clip their children (scroll views). World-space
+/// canvases (labels over fighters) are drawn into the 3D view, far ones first, over the scene.
+/// Images show their sprite from the TextureRegistry (a plain rectangle without one); text is
+/// rasterised at the size it covers on screen.
+class UiDrawer {
+ public:
+  UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text);
+  UiDrawer(const UiDrawer&) = delete;
+  UiDrawer& operator=(const UiDrawer&) = delete;
+
+  /// World-space canvases seen from the view's camera (no depth test: labels stay readable).
+  void DrawWorld(Scene& scene, const RenderView& view, RenderStats& stats);
+  /// Screen-space canvases of the scene's UI, in draw order.
+  void DrawScreen(Scene& scene, const RenderView& view, RenderStats& stats);
+
+ private:
+  /// Adds the graphic's quad; `toTarget` maps its own layout units to the target space,
+  /// `pixelsPerUnit` is how many pixels one of its units covers on screen.
+  void AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pixelsPerUnit, RenderStats& stats);
+  /// Draws what is batched if the next quad needs another texture or clip.
+  void Switch(unsigned texture, const std::optional<Rect2D>& clip, RenderStats& stats);
+  void Flush(RenderStats& stats);
+
+  GpuResources& resources;
+  QuadBatch& quads;
+  GlProgram& unlit;
+  TextCache& text;
+  unsigned batchTexture = 0;
+  std::optional<Rect2D> batchClip;
+  std::optional<Rect2D> graphicClip;  // the clip of the graphic being added
+  std::set<std::string> reported;
+};
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include <memory>
+#include <string>
+
+#include "DesktopRenderFixture.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace {
+
+using platform::Color32;
+
+constexpr Color32 kSky{0, 0, 255, 255};
+
+class GlesRendererTest : public DesktopRenderFixture {
+ protected:
+  // A camera at `position` looking along `euler` (degrees), clearing to kSky.
+  platform::Camera& MakeCamera(glm::vec3 position = {0.f, 0.f, -5.f}, glm::vec3 euler = {0.f, 0.f, 0.f}) {
+    platform::SceneObject& o = scene->CreateObject("Camera");
+    o.GetTransform().SetPosition(position);
+    o.GetTransform().SetEulerAngles(euler);
+    auto& camera = o.AddComponent<platform::Camera>();
+    camera.clearColor = kSky.ToFloat();
+    camera.isMain = true;
+    return camera;
+  }
+  // A sun shining along +Z (onto faces that look at a camera on −Z), and no ambient light.
+  platform::Light& MakeSun(float intensity = 1.f) {
+    auto& sun = scene->CreateObject("Sun").AddComponent<platform::Light>();
+    sun.intensity = intensity;
+    platform::RenderSettings::Of(*scene).ambientLight = platform::Color(0.f, 0.f, 0.f, 1.f);
+    return sun;
+  }
+  template <class R = platform::MeshRenderer>
+  R& MakeRenderer(std::string name, std::shared_ptr<const platform::Mesh> mesh, platform::Color color,
+                  glm::vec3 position = glm::vec3(0.f)) {
+    platform::SceneObject& o = scene->CreateObject(std::move(name));
+    o.GetTransform().SetPosition(position);
+    auto& r = o.AddComponent<R>();
+    r.mesh = std::move(mesh);
+    auto material = std::make_shared<platform::Material>("m");
+    material->color = color;
+    r.SetSharedMaterials({material});
+    return r;
+  }
+  Color32 Centre() const { return At(kPixels.x / 2, kPixels.y / 2); }
+};
+
+TEST_F(GlesRendererTest, LightingIsSunTimesSurfacePlusAmbient) {
+  struct Case {
+    const char* name;
+    float sun;
+    platform::Color ambient;
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"sun only", 1.f, {0.f, 0.f, 0.f, 1.f}, {128, 64, 255, 255}},
+      {"half sun", 0.5f, {0.f, 0.f, 0.f, 1.f}, {64, 32, 128, 255}},
+      {"ambient only", 0.f, {0.5f, 0.5f, 0.5f, 1.f}, {64, 32, 128, 255}},
+      {"no light at all", 0.f, {0.f, 0.f, 0.f, 1.f}, {0, 0, 0, 255}},
+  };
+  MakeCamera();
+  platform::Light& sun = MakeSun();
+  MakeRenderer("Box", platform::MeshBuilder::Box("box"), platform::Color(0.5f, 0.25f, 1.f, 1.f));
+  for (const Case& c : cases) {
+    sun.intensity = c.sun;
+    platform::RenderSettings::Of(*scene).ambientLight = c.ambient;
+    Render();
+    EXPECT_TRUE(Near(Centre(), c.expected)) << c.name << ": " << Centre();
+  }
+  EXPECT_TRUE(Near(At(2, 2), kSky)) << "around the box the camera's clear colour shows: " << At(2, 2);
+}
+
+TEST_F(GlesRendererTest, LinearFogFollowsTheDistanceFromTheCamera) {
+  // The box's face is 4.5 units from the camera.
+  struct Case {
+    const char* name;
+    bool fog;
+    float start, end;
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"fog off", false, 0.f, 1.f, {255, 255, 255, 255}},
+      {"face before the fog starts", true, 5.f, 10.f, {255, 255, 255, 255}},
+      {"face past the fog's end", true, 1.f, 4.f, {0, 255, 0, 255}},
+      {"face 55% clear", true, 0.f, 10.f, {140, 255, 140, 255}},
+  };
+  MakeCamera();
+  MakeSun();
+  MakeRenderer("Box", platform::MeshBuilder::Box("box"), platform::Color(1.f));
+  auto& settings = platform::RenderSettings::Of(*scene);
+  settings.fogColor = platform::Color(0.f, 1.f, 0.f, 1.f);
+  for (const Case& c : cases) {
+    settings.fog = c.fog;
+    settings.fogStartDistance = c.start;
+    settings.fogEndDistance = c.end;
+    Render();
+    EXPECT_TRUE(Near(Centre(), c.expected, 4)) << c.name << ": " << Centre();
+  }
+}
+
+TEST_F(GlesRendererTest, FacesShowFromTheSideTheyFaceOnly) {
+  // A ground plane faces +Y: seen from above it shows, from below it is culled.
+  MakeSun();
+  platform::RenderSettings::Of(*scene).ambientLight = platform::Color(1.f);
+  MakeRenderer("Ground", platform::MeshBuilder::Plane("ground", 4.f, 4.f), platform::Color(1.f, 0.f, 0.f, 1.f));
+  platform::Camera& camera = MakeCamera({0.f, 5.f, 0.f}, {90.f, 0.f, 0.f});
+  Render();
+  EXPECT_TRUE(Near(Centre(), {255, 0, 0, 255})) << "from above: " << Centre();
+  camera.GetTransform().SetPosition({0.f, -5.f, 0.f});
+  camera.GetTransform().SetEulerAngles({-90.f, 0.f, 0.f});
+  Render();
+  EXPECT_TRUE(Near(Centre(), kSky)) << "from below: " << Centre();
+}
+
+TEST_F(GlesRendererTest, MainTextureIsSampledTheRightWayRoundAndUploadedOnce) {
+  MakeCamera({0.f, 5.f, 0.f}, {90.f, 0.f, 0.f});
+  platform::RenderSettings::Of(*scene).ambientLight = platform::Color(1.f);
+  // Left half red, right half green; the plane's u runs to the viewer's right.
+  auto texture = platform::Texture::Create("halves", 2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+  ASSERT_TRUE(texture);
+  auto& ground = MakeRenderer("Ground", platform::MeshBuilder::Plane("ground", 2.f, 2.f), platform::Color(1.f));
+  ground.GetMaterial().SetMainTexture(texture);
+  const std::uint64_t texturesBefore = renderer->Resources().TextureUploads();
+  const std::uint64_t meshesBefore = renderer->Resources().MeshUploads();
+  Render();
+  Render();
+  const int y = kPixels.y / 2;
+  EXPECT_GT(At(kPixels.x / 2 - 20, y).r, 200) << At(kPixels.x / 2 - 20, y);
+  EXPECT_LT(At(kPixels.x / 2 - 20, y).g, 60);
+  EXPECT_GT(At(kPixels.x / 2 + 20, y).g, 200) << At(kPixels.x / 2 + 20, y);
+  EXPECT_LT(At(kPixels.x / 2 + 20, y).r, 60);
+  EXPECT_EQ(renderer->Resources().TextureUploads() - texturesBefore, 1u);
+  EXPECT_EQ(renderer->Resources().MeshUploads() - meshesBefore, 1u);
+}
+
+TEST_F(GlesRendererTest, OwnMaterialCopiesDrawApartFromTheSharedOne) {
+  MakeCamera({0.f, 0.f, -6.f});
+  MakeSun();
+  auto box = platform::MeshBuilder::Box("box");
+  auto shared = std::make_shared<platform::Material>("shared");
+  shared->color = platform::Color(1.f, 1.f, 1.f, 1.f);
+  auto& left = MakeRenderer("Left", box, platform::Color(1.f), {-1.5f, 0.f, 0.f});
+  auto& right = MakeRenderer("Right", box, platform::Color(1.f), {1.5f, 0.f, 0.f});
+  left.SetSharedMaterials({shared});
+  right.SetSharedMaterials({shared});
+  right.GetMaterial().color = platform::Color(1.f, 0.f, 0.f, 1.f);
+  Render();
+  // The camera's right is +X: "Left" (−X) lands on the left of the picture.
+  const int y = kPixels.y / 2;
+  EXPECT_TRUE(Near(At(kPixels.x / 2 - 40, y), {255, 255, 255, 255})) << At(kPixels.x / 2 - 40, y);
+  EXPECT_TRUE(Near(At(kPixels.x / 2 + 40, y), {255, 0, 0, 255})) << At(kPixels.x / 2 + 40, y);
+}
+
+// A unit quad facing the camera, every vertex on bone 0 (bind pose: identity).
+std::shared_ptr<const platform::Mesh> OneBoneQuad() {
+  platform::Mesh::Def def;
+  def.name = "quad";
+  def.positions = {{-0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}};
+  def.indices = {0, 1, 2, 0, 2, 3};
+  def.boneWeights.assign(4, platform::BoneWeight{});
+  def.bindPoses = {glm::mat4(1.f)};
+  return platform::Mesh::Create(std::move(def));
+}
+
+TEST_F(GlesRendererTest, SkinnedMeshesFollowTheirBones) {
+  MakeCamera();
+  MakeSun();
+  auto& skin = MakeRenderer<platform::SkinnedMeshRenderer>("Body", OneBoneQuad(), platform::Color(1.f, 0.f, 0.f, 1.f));
+  skin.GetMaterial().SetFloat(platform::Material::kMainTexture, 0.f);  // an unrelated float changes nothing
+  skin.GetMaterial().SetFloat("_BlobShadow", 0.f);
+  platform::SceneObject& bone = scene->CreateObject("Bone", &skin.GetTransform());
+  skin.bones = {bone};
+  Render();
+  EXPECT_TRUE(Near(Centre(), {255, 0, 0, 255})) << "bind pose: " << Centre();
+  // Moving the bone 1.5 units right moves every vertex with it.
+  bone.GetTransform().SetLocalPosition({1.5f, 0.f, 0.f});
+  Render();
+  EXPECT_TRUE(Near(Centre(), kSky)) << "moved away: " << Centre();
+  const int shifted = kPixels.x / 2 + static_cast<int>(1.5f / 5.f * (kPixels.y / 2) / std::tan(glm::radians(30.f)));
+  EXPECT_TRUE(Near(At(shifted, kPixels.y / 2), {255, 0, 0, 255})) << At(shifted, kPixels.y / 2);
+}
+
+TEST_F(GlesRendererTest, BlobShadowsDarkenTheGroundUnderRenderersThatAskForOne) {
+  struct Case {
+    const char* name;
+    bool skinned;
+    const char* property;  // nullptr: not set
+    float radius;
+    bool shadow;
+  };
+  const Case cases[] = {
+      {"skinned, nothing said", true, nullptr, 0.f, true},
+      {"skinned, refused", true, "_BlobShadow", 0.f, false},
+      {"rigid, nothing said", false, nullptr, 0.f, false},
+      {"rigid, asked", false, "_BlobShadow", 0.6f, true},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(platform::Engine::Def{});
+    scene = &engine->LoadScene("Shadow", [](platform::Scene&) {});
+    platform::Input::SetScreenSize(glm::vec2(kPixels));
+    // Looking straight down at white ground; the thing stands to the side, lit by ambient.
+    MakeCamera({0.f, 6.f, 0.f}, {90.f, 0.f, 0.f});
+    platform::RenderSettings::Of(*scene).ambientLight = platform::Color(1.f);
+    MakeRenderer("Ground", platform::MeshBuilder::Plane("ground", 30.f, 30.f), platform::Color(1.f));
+    platform::Renderer* thing = nullptr;
+    if (c.skinned) {
+      auto& skin = MakeRenderer<platform::SkinnedMeshRenderer>("Body", OneBoneQuad(), platform::Color(1.f, 0.f, 0.f, 1.f),
+                                                               {0.f, 1.f, 0.f});
+      skin.GetTransform().SetEulerAngles({0.f, 90.f, 0.f});  // edge-on from above: only its shadow shows
+      thing = &skin;
+    } else {
+      thing = &MakeRenderer("Post", platform::MeshBuilder::Box("post", {0.1f, 1.f, 0.1f}),
+                            platform::Color(1.f, 0.f, 0.f, 1.f), {0.f, 0.5f, 0.f});
+    }
+    if (c.property) thing->GetMaterial().SetFloat(c.property, c.radius);
+    Render();
+    // Beside the thing (which covers the very centre) but inside a shadow's reach.
+    const Color32 under = At(kPixels.x / 2 + 3, kPixels.y / 2 + 3);
+    const Color32 away = At(10, 10);
+    EXPECT_TRUE(Near(away, {255, 255, 255, 255})) << c.name << ": away " << away;
+    if (c.shadow)
+      EXPECT_LT(under.g, 200) << c.name << ": under " << under;
+    else
+      EXPECT_TRUE(Near(under, {255, 255, 255, 255})) << c.name << ": under " << under;
+  }
+}
+
+TEST_F(GlesRendererTest, ParticlesAreCameraFacingQuadsOfTheirColour) {
+  MakeCamera();
+  platform::ParticleSystem::Def def;
+  def.playOnAwake = false;
+  def.shape = platform::ParticleSystem::Shape::Point;
+  def.startSpeed = 0.f;
+  def.startSize = 1.5f;
+  def.startLifetime = 10.f;
+  def.startColor = glm::vec4(1.f, 1.f, 0.f, 1.f);
+  auto& fx = scene->CreateObject("Sparks").AddComponent<platform::ParticleSystem>(def);
+  Render();
+  EXPECT_TRUE(Near(Centre(), kSky)) << "no particles yet: " << Centre();
+  fx.Emit(1);
+  Render();
+  EXPECT_EQ(renderer->LastFrame().particles, 1);
+  EXPECT_TRUE(Near(Centre(), {255, 255, 0, 255}, 8)) << Centre();
+  EXPECT_TRUE(Near(At(20, kPixels.y / 2), kSky)) << "a particle covers only its size";
+}
+
+TEST_F(GlesRendererTest, ScreenshotsRefuseAPictureOfTheWrongSize) {
+  std::string error;
+  const std::vector<std::uint8_t> threePixels(12, 0);
+  EXPECT_FALSE(platform::Screenshot::WritePng("/tmp/never.png", 2, 2, threePixels, error));
+  EXPECT_NE(error.find("do not make a 2x2 picture"), std::string::npos) << error;
+  EXPECT_FALSE(platform::Screenshot::WritePng("/no/such/folder/shot.png", 1, 1, std::vector<std::uint8_t>(4, 0), error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+}  // namespace
