@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/os/HeadlessOs.h"
+#include "platform/os/NetworkProbe.h"
 #include "platform/os/Os.h"
 #include "platform/os/WebAddress.h"
 
@@ -111,7 +112,10 @@ TEST_F(OsTest, OpenUrlHandsOnlyHttpAddressesToTheOpener) {
   EXPECT_EQ(os->OpenedUrls().size(), opened) << "no refused address reached the opener";
 
   const std::string huge = "https://example.com/" + std::string(WebAddress::kMaxLength, 'a');
+  LogCapture logs;
   EXPECT_FALSE(Os::OpenUrl(huge));
+  ASSERT_EQ(logs.Lines().size(), 1u);
+  EXPECT_LT(logs.Lines()[0].size(), 300u) << "a long address is cut short in the log";
 }
 
 TEST_F(OsTest, WebAddressKeepsItsParts) {
@@ -157,6 +161,8 @@ TEST_F(OsTest, ReachabilityPlatformAndProduct) {
 #if defined(__linux__) && !defined(__ANDROID__)
   EXPECT_EQ(Os::PlatformName(), "Linux");
 #endif
+
+  EXPECT_NE(NetworkProbe::Current(), Reachability::ViaCarrier) << "a desktop cannot tell a carrier";
 
   Os::SetBackend(nullptr);
   EXPECT_NE(dynamic_cast<HeadlessOs*>(&Os::Backend()), nullptr) << "the headless twin is the default";
