@@ -21,8 +21,9 @@ namespace platform {
 /// Its clock is real time. With Delivery::FrameStep it runs on the main thread, advanced
 /// by Update at each frame's platform-events step, so a fixed-step headless run repeats
 /// itself exactly. With Delivery::WorkerThread a thread of its own runs the clock and posts
-/// the answers from there, as a real network's callbacks arrive. Every public method is
-/// safe from any thread; listeners still run in the frame loop (the hub delivers them).
+/// the answers from there, as a real network's callbacks arrive. Screen, CloseAd, SetMode
+/// and the queries are safe from any thread (a bot's, say); the AdService calls come from
+/// the main thread. Listeners always run in the frame loop (the hub delivers them).
 class SimulatedAdService : public AdService {
  public:
   /// How the network answers loads and shows. Scripts name them "fill", "nofill",
