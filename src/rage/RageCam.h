@@ -21,6 +21,9 @@ class RageCam : public platform::Component {
   void PositionDamping(float value) { positionDamping = value; }
   /// The world position the camera glides towards.
   void SetTarget(glm::vec3 newTargetPos) { targetPos = newTargetPos; }
+  /// Read back for state dumps and tests.
+  glm::vec3 Target() const { return targetPos; }
+  float Damping() const { return positionDamping; }
 
  protected:
   /// The follow step, after everything has moved this frame.
