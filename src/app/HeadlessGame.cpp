@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/GameStateSections.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/NullAudioOutput.h"
@@ -21,6 +22,7 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   if (!options.headless)
     err << "gumbrawl: the desktop front end is not built yet; running the headless game instead\n";
 
+  RegisterGameStateSections();
   // Sounds play in the model (they count as playing) on a silent device.
   platform::AudioSystem::SetOutput(std::make_unique<platform::NullAudioOutput>());
   struct OutputReset {

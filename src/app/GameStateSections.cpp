@@ -1,0 +1,145 @@
+#include "app/GameStateSections.h"
+
+#include <string_view>
+#include <utility>
+
+#include "combat/AnimatorParams.h"
+#include "combat/EnemyController.h"
+#include "combat/PlayerController.h"
+#include "match/GameController.h"
+#include "match/LevelInfoBar.h"
+#include "platform/anim/Animator.h"
+#include "platform/backends/headless/StateDump.h"
+#include "platform/input/JoystickController.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "rage/RageCam.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using Json = platform::StateDump::Json;
+
+Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Rgba(const platform::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+GameController* Match() { return GameController::instance.Get(); }
+
+Json MatchSection(platform::Engine&) {
+  const GameController* gc = Match();
+  if (!gc) return nullptr;
+  const platform::Image* warning = gc->warningImage.Get();
+  return {{"levelIndex", gc->LevelIndex()},
+          {"subLevelIndex", gc->SubLevelIndex()},
+          {"totalLevelPassed", gc->TotalLevelPassed()},
+          {"isGameOver", gc->isGameOver},
+          {"totalEnemiesCount", gc->totalEnemiesCount},
+          {"totalEnemiesKilled", gc->totalEnemiesKilled},
+          {"spawnableEnemies", gc->SpawnableEnemies()},
+          {"warningShown", warning && warning->Object().ActiveInHierarchy()}};
+}
+
+// The ten parameters by name, read with the kind the fighters use them as.
+Json Params(const platform::Animator* anim) {
+  Json out = Json::object();
+  if (!anim) return out;
+  constexpr std::pair<std::string_view, int> kBools[] = {
+      {"Move", AnimatorParams::Move}, {"IsFighting", AnimatorParams::IsFighting},
+      {"IsBlocking", AnimatorParams::IsBlocking}, {"HitA", AnimatorParams::HitA},
+      {"HitB", AnimatorParams::HitB}, {"HitC", AnimatorParams::HitC},
+      {"HitD", AnimatorParams::HitD}, {"Win", AnimatorParams::Win}, {"Dead", AnimatorParams::Dead}};
+  for (const auto& [name, id] : kBools)
+    if (anim->HasParameter(id)) out[std::string(name)] = anim->GetBool(id);
+  if (anim->HasParameter(AnimatorParams::StateID))
+    out["StateID"] = anim->GetInteger(AnimatorParams::StateID);
+  return out;
+}
+
+Json PlayerSection(platform::Engine&) {
+  const GameController* gc = Match();
+  const PlayerController* player = gc ? gc->player.Get() : nullptr;
+  if (!player) return nullptr;
+  const platform::Transform& t = player->GetTransform();
+  return {{"position", Vec(t.Position())},
+          {"yaw", t.EulerAngles().y},
+          {"isDead", player->isDead},
+          {"params", Params(player->Object().GetComponent<platform::Animator>())}};
+}
+
+Json EnemiesSection(platform::Engine& engine) {
+  Json out = Json::array();
+  platform::Scene* scene = engine.ActiveScene();
+  if (!scene) return out;
+  for (const EnemyController* e : scene->FindComponents<EnemyController>())
+    out.push_back({{"path", e->Object().Path()},
+                   {"isBoss", e->isBoss},
+                   {"bossIndex", e->bossIndex},
+                   {"isLastEnemy", e->isLastEnemy},
+                   {"isDead", e->isDead},
+                   {"position", Vec(e->GetTransform().Position())}});
+  return out;
+}
+
+Json CameraSection(platform::Engine&) {
+  const GameController* gc = Match();
+  const RageCam* cam = gc ? gc->rageCam.Get() : nullptr;
+  if (!cam) return nullptr;
+  Json out = {{"position", Vec(cam->GetTransform().Position())},
+              {"rotation", Vec(cam->GetTransform().EulerAngles())},
+              {"rageCam", {{"isOn", cam->isOn}, {"target", Vec(cam->Target())}, {"damping", cam->Damping()}}}};
+  if (const platform::JoystickController* stick = gc->joystick.Get())
+    out["joystickCamera"] = {{"enabled", stick->cameraControlOn},
+                             {"steeringTurn", stick->steeringTurn},
+                             {"followOffset", Vec(stick->followOffset)},
+                             {"lookAtOffset", Vec(stick->lookAtOffset)}};
+  else
+    out["joystickCamera"] = nullptr;
+  return out;
+}
+
+Json EnvironmentSection(platform::Engine& engine) {
+  platform::Scene* scene = engine.ActiveScene();
+  if (!scene) return nullptr;
+  const platform::RenderSettings& rs = platform::RenderSettings::Of(*scene);
+  const platform::Light* sun = rs.sun.Get();
+  return {{"sun", sun ? Json(sun->Object().Path()) : Json(nullptr)},
+          {"fog",
+           {{"on", rs.fog}, {"start", rs.fogStartDistance}, {"end", rs.fogEndDistance}, {"color", Rgba(rs.fogColor)}}}};
+}
+
+Json LevelInfoSection(platform::Engine&) {
+  Json out = Json::array();
+  const GameController* gc = Match();
+  if (!gc) return out;
+  for (const auto& ref : gc->LevelsInfo()) {
+    const LevelInfoBar* cell = ref.Get();
+    if (!cell) continue;
+    const platform::Image* face = cell->image.Get();
+    const platform::UiRect* rect = cell->Object().GetComponent<platform::UiRect>();
+    // A won wave's cell is green; every other cell is white.
+    const bool completed = face && face->color.r == 0.f && face->color.g == 1.f && face->color.b == 0.f;
+    out.push_back({{"completed", completed},
+                   {"current", cell->CurrentLevel()},
+                   {"boss", cell->BossLevel()},
+                   {"height", rect ? Json(rect->Size().y) : Json(nullptr)}});
+  }
+  return out;
+}
+
+}  // namespace
+
+void RegisterGameStateSections() {
+  platform::StateDump::AddSection("match", MatchSection);
+  platform::StateDump::AddSection("player", PlayerSection);
+  platform::StateDump::AddSection("enemies", EnemiesSection);
+  platform::StateDump::AddSection("camera", CameraSection);
+  platform::StateDump::AddSection("environment", EnvironmentSection);
+  platform::StateDump::AddSection("levelInfo", LevelInfoSection);
+}
+
+}  // namespace NALVEX::Gumbrawl

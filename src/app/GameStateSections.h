@@ -1,0 +1,10 @@
+#pragma once
+
+namespace NALVEX::Gumbrawl {
+
+/// Adds the game's sections to the headless state dump: `match`, `player`, `enemies`,
+/// `camera`, `environment` and `levelInfo`. Vectors are `[x, y, z]`, colours `[r, g, b, a]`
+/// floats. A section whose manager is not in the scene reads null. Idempotent.
+void RegisterGameStateSections();
+
+}  // namespace NALVEX::Gumbrawl
