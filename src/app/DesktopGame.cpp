@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenALAudioOutput.h"
 #include "platform/backends/desktop/DesktopWindow.h"
+#include "platform/backends/desktop/FrameTimer.h"
 #include "platform/backends/desktop/GlesRenderer.h"
 #include "platform/backends/desktop/Screenshot.h"
 #include "platform/backends/headless/HeadlessRunner.h"
@@ -22,8 +24,10 @@ namespace NALVEX::Gumbrawl {
 
 namespace {
 
-// Without vsync the real-time loop would spin as fast as the GPU allows.
-constexpr double kFallbackFrame = 1.0 / 60.0;
+// Shortest real-time frame: without vsync 60 a second; with it the display paces the loop, and
+// this only stops a driver that grants vsync without waiting (offscreen) from spinning.
+constexpr double kFrameWithoutVsync = 1.0 / 60.0;
+constexpr double kFrameWithVsync = 1.0 / 240.0;
 // How long a minimised window sleeps between looks at its events, in milliseconds.
 constexpr int kMinimizedWaitMs = 100;
 
@@ -33,19 +37,17 @@ void SleepUntil(double deadline) {
 }
 
 void RunRealTime(platform::Engine& engine, platform::DesktopWindow& window) {
-  double last = platform::DesktopWindow::Seconds();
+  platform::FrameTimer timer(platform::DesktopWindow::Seconds());
   while (!window.QuitRequested()) {
-    if (window.IsMinimized()) {
+    const double now = platform::DesktopWindow::Seconds();
+    const std::optional<double> delta = timer.Next(now, window.IsMinimized());
+    if (!delta) {
       window.WaitForEvent(kMinimizedWaitMs);
       window.PumpEvents();
-      // The time spent minimised is not game time: the next frame counts from here.
-      last = platform::DesktopWindow::Seconds();
       continue;
     }
-    const double now = platform::DesktopWindow::Seconds();
-    engine.Frame(std::min(now - last, platform::Clock::kMaxFrameDelta));
-    last = now;
-    if (!window.HasVsync()) SleepUntil(now + kFallbackFrame);
+    engine.Frame(*delta);
+    SleepUntil(now + (window.HasVsync() ? kFrameWithVsync : kFrameWithoutVsync));
   }
 }
 

@@ -99,4 +99,6 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
   if (++frames % kCollectEvery == 0) resources->Collect();
 }
 
+void GlesRenderer::Finish() { glFinish(); }
+
 }  // namespace platform

@@ -40,6 +40,9 @@ class GlesRenderer {
   /// Does not present: the window swaps (or a screenshot reads back) afterwards.
   void Render(Scene* scene, glm::ivec2 pixels);
 
+  /// Waits until the GL has finished every draw so far (benchmarks, read-backs).
+  void Finish();
+
   /// What the last Render drew.
   const RenderStats& LastFrame() const { return stats; }
   const GpuResources& Resources() const { return *resources; }

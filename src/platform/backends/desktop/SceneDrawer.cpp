@@ -203,8 +203,8 @@ void SceneDrawer::CollectShadow(const Renderer& r) {
       hi = k == 0 ? w : glm::max(hi, w);
     }
   }
-  // A body's footprint is narrower than its widest reach (arms): two thirds of it.
-  if (!asked) radius = 0.66f * 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
+  // As wide as the body is across at its widest.
+  if (!asked) radius = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
   if (radius <= 0.f) return;
   shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.02f, (lo.z + hi.z) * 0.5f), radius});
 }
