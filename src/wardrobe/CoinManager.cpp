@@ -1,0 +1,77 @@
+#include "wardrobe/CoinManager.h"
+
+#include <string>
+
+#include "match/PlayerPrefsKey.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/storage/Settings.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+constexpr int kAdd = 1;
+constexpr int kSubtract = -1;
+constexpr int kAbsentCoins = 0;
+constexpr float kNormalPitch = 1.f;
+
+platform::Settings& Store() { return platform::Engine::Current().GetSettings(); }
+}  // namespace
+
+void CoinManager::OnCreate() { instance = this; }
+
+void CoinManager::OnStart() {
+  // Adding nothing stores the balance (the key exists from the first run on) and tells
+  // every bound display once.
+  UpdateCoins(kAdd, 0);
+  RefreshWalletCoins();
+}
+
+int CoinManager::Coins() const { return Store().GetInt(PlayerPrefsKey::Coins, kAbsentCoins); }
+
+void CoinManager::Coins(int value) {
+  platform::Settings& store = Store();
+  store.SetInt(PlayerPrefsKey::Coins, value);
+  // Coins are the player's earnings: a game killed right after a reward must not lose them,
+  // so the balance does not wait for the next flushing writer. A failed save is logged by
+  // the store and retried with the next one.
+  store.Save();
+}
+
+void CoinManager::UpdateCoins(int operation, int coins) {
+  int balance = Coins();
+  // The wallet has no bounds; past the 32-bit range the balance wraps rather than overflow.
+  if (operation == kAdd)
+    balance = static_cast<int>(static_cast<unsigned>(balance) + static_cast<unsigned>(coins));
+  else if (operation == kSubtract)
+    balance = static_cast<int>(static_cast<unsigned>(balance) - static_cast<unsigned>(coins));
+  Coins(balance);
+  OnCoinsUpdated.Invoke();
+}
+
+void CoinManager::RefreshWalletCoins() {
+  if (!walletCoinsText) {
+    platform::Log::Write("CoinManager: walletCoinsText is not set in the scene");
+    return;
+  }
+  walletCoinsText->SetText(std::to_string(Coins()));
+}
+
+void CoinManager::PlayCoinSound() {
+  if (!coinAudio) {
+    platform::Log::Write("CoinManager: coinAudio is not set in the scene");
+    return;
+  }
+  coinAudio->Play();
+}
+
+void CoinManager::StopCoinSound() {
+  if (!coinAudio) {
+    platform::Log::Write("CoinManager: coinAudio is not set in the scene");
+    return;
+  }
+  coinAudio->Stop();
+  coinAudio->pitch = kNormalPitch;
+}
+
+}  // namespace NALVEX::Gumbrawl
