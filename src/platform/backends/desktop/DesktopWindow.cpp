@@ -3,9 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <map>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -17,11 +14,6 @@ namespace platform {
 namespace {
 
 DesktopWindow* gOpen = nullptr;
-
-// Who holds a key: the key itself, the alias key standing in for it, the gamepad.
-constexpr unsigned kFromKeyboard = 1u << 0;
-constexpr unsigned kFromAlias = 1u << 1;
-constexpr unsigned kFromGamepad = 1u << 2;
 
 // Scancodes, not keycodes: WASD stays where it is on any keyboard layout.
 Key KeyFromScancode(SDL_Scancode code) {
@@ -54,24 +46,16 @@ Key KeyFromScancode(SDL_Scancode code) {
   }
 }
 
-float StickValue(Sint16 raw, float deadZone) {
-  const float v = std::clamp(static_cast<float>(raw) / 32767.f, -1.f, 1.f);
-  return std::abs(v) < deadZone ? 0.f : v;
-}
-
 }  // namespace
 
 struct DesktopWindow::Devices {
-  std::array<unsigned, kKeyCount> holders{};
+  explicit Devices(const DesktopInput::Def& def) : input(def) {}
+  DesktopInput input;
   SDL_GameController* pad = nullptr;
   SDL_JoystickID padId = -1;
-  bool stickOverriding = false;
-  // Finger ids are 64-bit and arbitrary; pointers get small ids after the mouse's.
-  std::map<SDL_FingerID, int> fingers;
-  int nextFinger = Input::kMousePointer + 1;
 };
 
-DesktopWindow::DesktopWindow(const Def& def) : def(def), devices(std::make_unique<Devices>()) {}
+DesktopWindow::DesktopWindow(const Def& def) : def(def), devices(std::make_unique<Devices>(def.input)) {}
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Create(const Def& def, std::string& error) {
   PLATFORM_ASSERT(gOpen == nullptr, "only one DesktopWindow may be open at a time");
@@ -131,7 +115,7 @@ DesktopWindow::~DesktopWindow() {
 void DesktopWindow::Attach(Engine& engine) {
   Input::Attach(engine);
   attached = true;
-  Input::SetScreenSize(glm::vec2(drawable));
+  devices->input.SetGeometry(windowSize, drawable);
   engine.AddFrameHook(FrameStep::PlatformEvents, [this] { PumpEvents(); });
 }
 
@@ -142,24 +126,11 @@ void DesktopWindow::RefreshDrawableSize() {
   SDL_GetWindowSize(w, &ww, &wh);
   drawable = {std::max(dw, 1), std::max(dh, 1)};
   windowSize = {std::max(ww, 1), std::max(wh, 1)};
-  if (attached) Input::SetScreenSize(glm::vec2(drawable));
-}
-
-void DesktopWindow::SetPointerFromWindow(int pointerId, float windowX, float windowY, bool down) {
-  // Events come in window points from the top; the UI works in drawable pixels from the bottom.
-  const glm::vec2 scale = glm::vec2(drawable) / glm::vec2(windowSize);
-  Input::SetPointer(pointerId, {windowX * scale.x, static_cast<float>(drawable.y) - windowY * scale.y}, down);
-}
-
-void DesktopWindow::HoldKey(Key key, unsigned source, bool down) {
-  if (key == Key::None) return;
-  unsigned& holders = devices->holders[static_cast<std::size_t>(key)];
-  const bool wasHeld = holders != 0;
-  holders = down ? (holders | source) : (holders & ~source);
-  if ((holders != 0) != wasHeld) Input::SetKeyState(key, holders != 0);
+  if (attached) devices->input.SetGeometry(windowSize, drawable);
 }
 
 void DesktopWindow::PumpEvents() {
+  DesktopInput& input = devices->input;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -172,57 +143,40 @@ void DesktopWindow::PumpEvents() {
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshDrawableSize(); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Keys let go while another window has focus would otherwise stay held.
-            devices->holders.fill(0);
-            mouseDown = false;
-            Input::ReleaseAll();
-            devices->stickOverriding = false;
-            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
           default: break;
         }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        const bool down = e.type == SDL_KEYDOWN;
         if (e.key.repeat) break;
         const Key key = KeyFromScancode(e.key.keysym.scancode);
-        if (down && key == Key::F11) SetFullscreen(!IsFullscreen());
-        HoldKey(key, kFromKeyboard, down);
-        if (key != Key::None && key == def.attackAlias) HoldKey(def.attackKey, kFromAlias, down);
+        if (e.type == SDL_KEYDOWN && key == Key::F11) SetFullscreen(!IsFullscreen());
+        input.KeyEvent(key, e.type == SDL_KEYDOWN);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        SetPointerFromWindow(Input::kMousePointer, static_cast<float>(e.button.x),
-                             static_cast<float>(e.button.y), mouseDown);
+        input.MouseButton({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                          e.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        SetPointerFromWindow(Input::kMousePointer, static_cast<float>(e.motion.x),
-                             static_cast<float>(e.motion.y), mouseDown);
+        input.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        auto [it, added] = devices->fingers.try_emplace(e.tfinger.fingerId, devices->nextFinger);
-        if (added) ++devices->nextFinger;
-        // Finger positions are fractions of the window.
-        SetPointerFromWindow(it->second, e.tfinger.x * static_cast<float>(windowSize.x),
-                             e.tfinger.y * static_cast<float>(windowSize.y), e.type != SDL_FINGERUP);
-        if (e.type == SDL_FINGERUP) devices->fingers.erase(it);
-        if (devices->fingers.empty()) devices->nextFinger = Input::kMousePointer + 1;
+      case SDL_FINGERUP:
+        input.Finger(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, e.type != SDL_FINGERUP);
         break;
-      }
       case SDL_CONTROLLERDEVICEADDED:
         if (!devices->pad) {
           devices->pad = SDL_GameControllerOpen(e.cdevice.which);
           if (devices->pad) {
             devices->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(devices->pad));
-            Log::Write(std::string("DesktopWindow: game controller '") +
-                       (SDL_GameControllerName(devices->pad) ? SDL_GameControllerName(devices->pad) : "?") + "' connected");
+            const char* name = SDL_GameControllerName(devices->pad);
+            Log::Write(std::string("DesktopWindow: game controller '") + (name ? name : "?") + "' connected");
           }
         }
         break;
@@ -231,41 +185,23 @@ void DesktopWindow::PumpEvents() {
           SDL_GameControllerClose(devices->pad);
           devices->pad = nullptr;
           devices->padId = -1;
-          HoldKey(def.attackKey, kFromGamepad, false);
-          HoldKey(Key::Enter, kFromGamepad, false);
-          if (devices->stickOverriding) {
-            Input::ClearAxisOverride("Horizontal");
-            Input::ClearAxisOverride("Vertical");
-            devices->stickOverriding = false;
-          }
+          input.PadRemoved();
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         if (e.cbutton.which != devices->padId) break;
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) HoldKey(def.attackKey, kFromGamepad, down);
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) HoldKey(Key::Enter, kFromGamepad, down);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.PadButtonEvent(DesktopInput::PadButton::Attack, down);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.PadButtonEvent(DesktopInput::PadButton::Start, down);
         break;
       }
-      case SDL_CONTROLLERAXISMOTION: {
+      case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.which != devices->padId) break;
         if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-        const float x = StickValue(SDL_GameControllerGetAxis(devices->pad, SDL_CONTROLLER_AXIS_LEFTX), def.stickDeadZone);
-        // The stick's y grows downwards; "Vertical" grows forwards.
-        const float y = -StickValue(SDL_GameControllerGetAxis(devices->pad, SDL_CONTROLLER_AXIS_LEFTY), def.stickDeadZone);
-        if (x != 0.f || y != 0.f) {
-          Input::SetAxisOverride("Horizontal", x);
-          Input::SetAxisOverride("Vertical", y);
-          devices->stickOverriding = true;
-        } else if (devices->stickOverriding) {
-          // A stick at rest hands the axes back to the keyboard.
-          Input::ClearAxisOverride("Horizontal");
-          Input::ClearAxisOverride("Vertical");
-          devices->stickOverriding = false;
-        }
+        input.PadStick({SDL_GameControllerGetAxis(devices->pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f,
+                        SDL_GameControllerGetAxis(devices->pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f});
         break;
-      }
       default: break;
     }
   }

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/input/Key.h"
+#include "platform/backends/desktop/DesktopInput.h"
 
 namespace platform {
 
@@ -20,17 +20,14 @@ class DesktopWindow {
  public:
   struct Def {
     std::string title = "Gumbrawl";
+    /// How keys, gamepad and pointers reach platform::Input.
+    DesktopInput::Def input{};
     /// Window size in screen points; the drawable may have more pixels on high-DPI screens.
     int width = 1280;
     int height = 720;
     /// Wait for the display's refresh at each Present.
     bool vsync = true;
     bool fullscreen = false;
-    /// What the gamepad's attack button holds, and a second keyboard key that holds it too.
-    Key attackKey = Key::Space;
-    Key attackAlias = Key::J;
-    /// Stick deflection (0..1) below which the stick lets the keyboard axes through.
-    float stickDeadZone = 0.2f;
   };
 
   /// A new window with a current GLES 3 context; nullptr with `error` set (one line) when no
@@ -70,8 +67,6 @@ class DesktopWindow {
   struct Devices;
   explicit DesktopWindow(const Def& def);
   void RefreshDrawableSize();
-  void SetPointerFromWindow(int pointerId, float windowX, float windowY, bool down);
-  void HoldKey(Key key, unsigned source, bool down);
 
   Def def;
   void* window = nullptr;   // SDL_Window
@@ -82,7 +77,6 @@ class DesktopWindow {
   bool quitRequested = false;
   bool minimized = false;
   bool vsync = false;
-  bool mouseDown = false;
   bool attached = false;  // platform::Input belongs to an engine; sizes wait for one
 };
 

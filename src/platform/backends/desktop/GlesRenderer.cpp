@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/backends/desktop/GlProgram.h"
