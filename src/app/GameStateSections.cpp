@@ -133,6 +133,12 @@ Json LevelInfoSection(platform::Engine&) {
 
 }  // namespace
 
+constexpr const char* kSections[] = {"match", "player", "enemies", "camera", "environment", "levelInfo"};
+
+void UnregisterGameStateSections() {
+  for (const char* name : kSections) platform::StateDump::RemoveSection(name);
+}
+
 void RegisterGameStateSections() {
   platform::StateDump::AddSection("match", MatchSection);
   platform::StateDump::AddSection("player", PlayerSection);

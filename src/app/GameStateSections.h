@@ -6,5 +6,7 @@ namespace NALVEX::Gumbrawl {
 /// `camera`, `environment` and `levelInfo`. Vectors are `[x, y, z]`, colours `[r, g, b, a]`
 /// floats. A section whose manager is not in the scene reads null. Idempotent.
 void RegisterGameStateSections();
+/// Removes them again (a run that registered them ends).
+void UnregisterGameStateSections();
 
 }  // namespace NALVEX::Gumbrawl

@@ -23,6 +23,9 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
     err << "gumbrawl: the desktop front end is not built yet; running the headless game instead\n";
 
   RegisterGameStateSections();
+  struct SectionsReset {
+    ~SectionsReset() { UnregisterGameStateSections(); }
+  } sectionsReset;
   // Sounds play in the model (they count as playing) on a silent device.
   platform::AudioSystem::SetOutput(std::make_unique<platform::NullAudioOutput>());
   struct OutputReset {
