@@ -149,8 +149,11 @@ TEST_F(LevelManagerTest, ContinueShowsOnlyWithAFullBarAndTheSceneWaitsForTheTap)
   }
   EXPECT_EQ(seen.front(), kLoading) << "nothing is loaded yet in the first frame";
   for (const Shown& s : seen) {
-    if (s.button) EXPECT_EQ(s, kReady);
-    else EXPECT_EQ(s, kLoading);
+    if (s.button) {
+      EXPECT_EQ(s, kReady);
+    } else {
+      EXPECT_EQ(s, kLoading);
+    }
   }
   EXPECT_EQ(seen.back(), kReady);
   EXPECT_EQ(Active(), kHome) << "a player who never taps stays on the loading screen";
