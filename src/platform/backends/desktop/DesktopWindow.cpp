@@ -232,3 +232,10 @@ double DesktopWindow::Seconds() {
 }
 
 }  // namespace platform
+
+// The GL driver (Mesa, loaded by SDL) keeps allocations from its start-up for the life of the
+// process and unloads before the leak check, so its frames cannot be named. Every such leak
+// goes through the window's creation; the leak checker of sanitizer builds skips those only.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:platform::DesktopWindow::Create\n";
+}
