@@ -14,8 +14,10 @@
 #include "platform/backends/desktop/FrameTimer.h"
 #include "platform/backends/desktop/GlesRenderer.h"
 #include "platform/backends/desktop/Screenshot.h"
+#include "platform/backends/desktop/SdlOs.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/StateDump.h"
+#include "platform/os/Os.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -72,9 +74,13 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
   }
 
   platform::AudioSystem::SetOutput(std::make_unique<platform::OpenALAudioOutput>());
-  struct OutputReset {
-    ~OutputReset() { platform::AudioSystem::SetOutput(nullptr); }
-  } outputReset;
+  platform::Os::SetBackend(std::make_unique<platform::SdlOs>());
+  struct DeviceReset {
+    ~DeviceReset() {
+      platform::AudioSystem::SetOutput(nullptr);
+      platform::Os::SetBackend(nullptr);
+    }
+  } deviceReset;
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   window->Attach(engine);
   double frameStart = platform::DesktopWindow::Seconds();

@@ -1,0 +1,27 @@
+#include "platform/backends/desktop/SdlOs.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/os/NetworkProbe.h"
+
+namespace platform {
+
+void SdlOs::Share(const ShareContent& content) {
+  const std::string text = content.subject.empty() ? content.text : content.subject + "\n" + content.text;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Write(std::string("SdlOs: share: cannot use the clipboard: ") + SDL_GetError());
+    return;
+  }
+  Log::Write("SdlOs: share: the message is on the clipboard");
+}
+
+bool SdlOs::OpenUrl(const std::string& address) {
+  if (SDL_OpenURL(address.c_str()) == 0) return true;
+  Log::Write(std::string("SdlOs: cannot open the address: ") + SDL_GetError());
+  return false;
+}
+
+Reachability SdlOs::NetworkReachability() const { return NetworkProbe::Current(); }
+
+}  // namespace platform
