@@ -72,7 +72,7 @@ class Sway : public Component {
 };
 
 // An arena like a level's: a ground of 2 × 40 × 40 triangles, crates, four skinned fighters
-// with their shadows, a spark effect, and a screen of UI with labels; about 7,000 triangles.
+// with their shadows, a spark effect, and a screen of UI with labels; about 9,500 triangles.
 void BuildArena(Scene& scene) {
   SceneObject& cam = scene.CreateObject("Main Camera");
   cam.GetTransform().SetPosition({0.f, 6.f, -11.f});
