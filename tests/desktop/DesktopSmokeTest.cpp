@@ -81,6 +81,21 @@ TEST(DesktopSmoke, AScreenshotThatCannotBeWrittenFailsTheRunWithOneLine) {
       << result.err;
 }
 
+TEST(DesktopSmoke, WithoutAnyDisplayItSaysSoOnOneLineAndTouchesNothing) {
+  TempDir scratch;
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const apptest::ExeResult result = apptest::RunExe({"--frames", "2", "--data-dir", "data"}, scratch);
+  if (previous)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "gumbrawl: no display for the game window (no-such-driver not available) (try --headless)\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
+}
+
 TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
   NALVEX::Gumbrawl::RegisterScenes();
   TempDir scratch;

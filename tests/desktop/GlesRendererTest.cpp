@@ -160,6 +160,19 @@ TEST_F(GlesRendererTest, OwnMaterialCopiesDrawApartFromTheSharedOne) {
   EXPECT_TRUE(Near(At(kPixels.x / 2 + 40, y), {255, 0, 0, 255})) << At(kPixels.x / 2 + 40, y);
 }
 
+TEST_F(GlesRendererTest, SeeThroughSurfacesBlendOverWhatIsBehindThemWhateverTheirOrder) {
+  MakeCamera();
+  platform::RenderSettings::Of(*scene).ambientLight = platform::Color(1.f);
+  // Made first, the glass would hide the wall if it were drawn in creation order with depth.
+  MakeRenderer("Glass", platform::MeshBuilder::Box("glass", {2.f, 2.f, 0.1f}), platform::Color(1.f, 1.f, 1.f, 0.5f),
+               {0.f, 0.f, -1.f});
+  MakeRenderer("Wall", platform::MeshBuilder::Box("wall", {4.f, 4.f, 0.1f}), platform::Color(1.f, 0.f, 0.f, 1.f),
+               {0.f, 0.f, 1.f});
+  Render();
+  EXPECT_TRUE(Near(Centre(), {255, 128, 128, 255}, 4)) << "half white over red: " << Centre();
+  EXPECT_TRUE(Near(At(kPixels.x / 2 + 46, kPixels.y / 2), {255, 0, 0, 255})) << "the wall beside the glass";
+}
+
 // A unit quad facing the camera, every vertex on bone 0 (bind pose: identity).
 std::shared_ptr<const platform::Mesh> OneBoneQuad() {
   platform::Mesh::Def def;
