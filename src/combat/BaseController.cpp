@@ -1,8 +1,14 @@
 #include "combat/BaseController.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Clock.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -35,6 +41,21 @@ void BaseController::PlayRandomAnimation() { platform::Log::Write("RANDOM ANIMAT
 void BaseController::Dead() {
   platform::Log::Write("DEAD");
   if (!isDead) isDead = true;
+}
+
+void BaseController::FaceTowards(glm::vec3 targetPosition, glm::vec3& lookRotation) {
+  constexpr float kTurnRate = 5.f;
+  platform::Transform& self = GetTransform();
+  const glm::vec3 offset = targetPosition - self.Position();
+  if (glm::dot(offset, offset) <= 0.f) return;
+  const glm::vec3 direction = glm::normalize(offset);
+  lookRotation = glm::vec3(direction.x, 0.f, direction.z);
+  // Nothing to face across the ground; a look rotation along zero would be undefined.
+  if (glm::dot(lookRotation, lookRotation) < 1e-12f) return;
+  const glm::quat facing = glm::quatLookAtLH(glm::normalize(lookRotation), glm::vec3(0.f, 1.f, 0.f));
+  // A long frame reaches the facing and stops there rather than swinging past it.
+  const float t = std::clamp(kTurnRate * platform::Time::deltaTime(), 0.f, 1.f);
+  self.SetRotation(glm::slerp(self.Rotation(), facing, t));
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
@@ -34,6 +36,11 @@ class BaseController : public platform::Component {
   void OnStart() override;
   /// Logs "DEAD" and marks the fighter dead; a second call logs again and changes nothing.
   virtual void Dead();
+
+  /// Turns the fighter a step towards `targetPosition` (world units) about the vertical: an
+  /// exponential approach at rate 5 per scaled second. `lookRotation` receives the flattened
+  /// direction; a target straight above or below leaves the rotation as it is.
+  void FaceTowards(glm::vec3 targetPosition, glm::vec3& lookRotation);
 
   /// The fighter's own state machine; empty if its object has none.
   platform::Ref<platform::Animator> anim;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,25 +79,35 @@ TEST_F(BaseControllerTest, DeadLogsEveryCallAndStaysDead) {
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"DEAD", "DEAD"}));
 }
 
-TEST_F(BaseControllerTest, AnimationEventsReachTheBaseOperationsByName) {
-  // The player's fighter overrides both operations later on; the enemy keeps the base's
-  // random animation, which only logs.
+// Animation events reach both fighters by name. Each replaces the base's Attack, so "ATTACK" is
+// never logged; the enemy keeps the base's random animation, which only logs, while the
+// player's chooses a move instead.
+TEST_F(BaseControllerTest, AnimationEventsReachTheFightersOperationsByName) {
   ProbeEnemy& enemy = MakeEnemy("Enemy", {0, 0, 0});
+  ProbePlayer& fighter = MakePlayer({4, 0, 0});
+  Frames(1);
   struct Case {
+    const char* what;
+    BaseController* fighter;
     const char* call;
     CallArg arg;
-    const char* line;
+    bool randomLine;
   };
   const Case cases[] = {
-      {"Attack", std::string("Melee"), "ATTACK"},
-      {"Attack", CallArg{}, "ATTACK"},
-      {"PlayRandomAnimation", CallArg{}, "RANDOM ANIMATION PLAYED"},
+      {"enemy, melee blow", &enemy, "Attack", std::string("Melee"), false},
+      {"enemy, blow without text", &enemy, "Attack", CallArg{}, false},
+      {"enemy, random animation", &enemy, "PlayRandomAnimation", CallArg{}, true},
+      {"player, blow", &fighter, "Attack", std::string("Kick"), false},
+      {"player, random animation", &fighter, "PlayRandomAnimation", CallArg{}, false},
   };
   for (const Case& c : cases) {
     LogCapture log;
-    EXPECT_EQ(enemy.Object().SendCall(c.call, c.arg), 1) << c.call;
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{c.line})) << c.call;
+    EXPECT_EQ(c.fighter->Object().SendCall(c.call, c.arg), 1) << c.what;
+    const auto& lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ATTACK"), 0) << c.what;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "RANDOM ANIMATION PLAYED"), c.randomLine ? 1 : 0) << c.what;
   }
+  EXPECT_NE(fighter.moveNumber, 0) << "the player's random animation chose a move";
 }
 
 }  // namespace

@@ -57,9 +57,12 @@ TEST_F(EnemyControllerTest, FirstFrameSetsHealthAndAgentAndAnOrdinaryEnemyFindsT
   Frames(1);
   for (ProbeEnemy* e : {&ordinary, &boss}) {
     EXPECT_EQ(e->currentHealth, 7) << e->Object().Name();
-    EXPECT_TRUE(e->isFighting) << e->Object().Name();
     EXPECT_EQ(e->agent.Get(), e->Object().GetComponent<NavMeshAgent>()) << e->Object().Name();
   }
+  // Both start out fighting; out of range, the first frame's update turns the one with a
+  // target to chasing, while the boss without one stays as it started.
+  EXPECT_FALSE(ordinary.isFighting);
+  EXPECT_TRUE(boss.isFighting);
   EXPECT_EQ(ordinary.target.Get(), &player->Object());
   EXPECT_FALSE(boss.target) << "a boss waits for SetTarget";
   boss.SetTarget(player->Object());
@@ -146,8 +149,10 @@ TEST_F(EnemyControllerTest, WhileTheMatchIsOverEveryEnemyStopsEveryFrame) {
     e->Invoke("AttackRandomlyF", 0.5f);
     e->Invoke("BlockRandomlyF", 0.5f);
   }
+  const int steeredBefore = enemies[0]->steerCalls;
   Frames(1);
-  EXPECT_EQ(enemies[0]->steerCalls, 1) << "a running match leaves the calls alone";
+  EXPECT_GT(enemies[0]->steerCalls, steeredBefore) << "a running match leaves the calls alone";
+  EXPECT_TRUE(enemies[0]->IsInvoking("SetAgentDestination"));
   EXPECT_TRUE(enemies[0]->IsInvoking("AttackRandomlyF"));
 
   enemies[1]->Dead();  // not the last: the wave goes on

@@ -14,28 +14,46 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterCapsule.h"
+#include "platform/time/Clock.h"
 
-// An enemy whose fall a test can call (it otherwise comes only from a blow), and whose two
-// steering and attack operations count their calls, so a test sees whether they still fire.
+// An enemy whose fall a test can call (it otherwise comes only from a blow), and whose
+// steering, attack and block operations count their calls (and note the scaled time of the
+// attack and block calls) before doing their work, so a test sees whether and when they fire.
 class ProbeEnemy : public NALVEX::Gumbrawl::EnemyController {
  public:
   int attackCalls = 0;
   int steerCalls = 0;
+  int blockCalls = 0;
+  std::vector<double> attackTimes, blockTimes;
   ProbeEnemy() {
     RegisterCall("AttackRandomlyF", &ProbeEnemy::CountAttack);
     RegisterCall("SetAgentDestination", &ProbeEnemy::CountSteer);
+    RegisterCall("BlockRandomlyF", &ProbeEnemy::CountBlock);
   }
   using EnemyController::attackAudio;
   using EnemyController::Dead;
 
  private:
-  void CountAttack() { ++attackCalls; }
-  void CountSteer() { ++steerCalls; }
+  void CountAttack() {
+    ++attackCalls;
+    attackTimes.push_back(platform::Time::time());
+    AttackRandomlyF();
+  }
+  void CountSteer() {
+    ++steerCalls;
+    SetAgentDestination();
+  }
+  void CountBlock() {
+    ++blockCalls;
+    blockTimes.push_back(platform::Time::time());
+    BlockRandomlyF();
+  }
 };
 
 class ProbePlayer : public NALVEX::Gumbrawl::PlayerController {
  public:
   using PlayerController::attackAudio;
+  using PlayerController::Dead;
 };
 
 // The smallest match the fighters need: a player's fighter, an enemy template, and a match
@@ -44,7 +62,8 @@ class FighterFixture : public EngineFixture {
  protected:
   using Kind = platform::AnimParamType;
 
-  // The ten fighter parameters by their names; `misspelt` replaces one name by another.
+  // The ten fighter parameters by their names; `misspelt` replaces one name by another. Layer 0
+  // has the resting state "Idle" and an empty "Fight" state that tests enter with Play.
   static std::shared_ptr<const platform::AnimatorController> FighterAnimator(
       std::string_view name = "", std::string_view misspelt = "") {
     const std::pair<const char*, Kind> params[] = {
@@ -55,7 +74,7 @@ class FighterFixture : public EngineFixture {
     platform::AnimatorController::Def def{.name = "Fighter"};
     for (const auto& [paramName, kind] : params)
       def.parameters.push_back({.name = paramName == name ? std::string(misspelt) : paramName, .type = kind});
-    def.layers.push_back({.name = "Base", .states = {{.name = "Idle"}}});
+    def.layers.push_back({.name = "Base", .states = {{.name = "Idle"}, {.name = "Fight"}}});
     auto made = platform::AnimatorController::Create(std::move(def));
     EXPECT_TRUE(made.Ok()) << made.error;
     return made.value;
