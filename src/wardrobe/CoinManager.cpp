@@ -1,5 +1,9 @@
 #include "wardrobe/CoinManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include <string>
 
 #include "match/PlayerPrefsKey.h"
@@ -39,13 +43,13 @@ void CoinManager::Coins(int value) {
 }
 
 void CoinManager::UpdateCoins(int operation, int coins) {
-  int balance = Coins();
-  // The wallet has no bounds; past the 32-bit range the balance wraps rather than overflow.
+  std::int64_t balance = Coins();
   if (operation == kAdd)
-    balance = static_cast<int>(static_cast<unsigned>(balance) + static_cast<unsigned>(coins));
+    balance += coins;
   else if (operation == kSubtract)
-    balance = static_cast<int>(static_cast<unsigned>(balance) - static_cast<unsigned>(coins));
-  Coins(balance);
+    balance -= coins;
+  // Repeated doubled claims must not wrap a rich wallet into debt: sums saturate at 32 bits.
+  Coins(static_cast<int>(std::clamp<std::int64_t>(balance, INT32_MIN, INT32_MAX)));
   OnCoinsUpdated.Invoke();
 }
 

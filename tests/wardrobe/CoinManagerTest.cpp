@@ -111,7 +111,8 @@ TEST_F(CoinManagerTest, EveryOperationWritesTheBalanceFlushesItAndRunsTheListene
       {"unknown operation 2", 300, 2, 500, 300, "300"},
       {"no lower bound", 100, -1, 250, -150, "-150"},
       {"large, no grouping", 1234567, 1, 0, 1234567, "1234567"},
-      {"past the 32-bit range wraps", INT_MAX, 1, 1, INT_MIN, "-2147483648"},
+      {"sums saturate at the top", INT_MAX - 5, 1, 1000, INT_MAX, "2147483647"},
+      {"and at the bottom", INT_MIN + 5, -1, 1000, INT_MIN, "-2147483648"},
   };
   CoinManager& wallet = MakeWallet();
   Frames(1);
