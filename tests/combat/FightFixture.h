@@ -145,7 +145,8 @@ class FightFixture : public FighterFixture {
     return p;
   }
 
-  // A body with two material slots under an enemy, as the fighters' model has.
+  // A body with two material slots under an enemy, as the fighters' model has; an ordinary
+  // enemy's faces come from its own outfit (boss index -1).
   void Dress(platform::SceneObject& enemy) {
     auto& body = scene->CreateObject("Body", &enemy.GetTransform()).AddComponent<platform::SkinnedMeshRenderer>();
     std::vector<std::shared_ptr<const platform::Material>> materials;
@@ -157,6 +158,7 @@ class FightFixture : public FighterFixture {
     body.SetSharedMaterials(std::move(materials));
     enemy.SetLayer(kEnemyLayer);
     enemy.GetComponent<platform::NavMeshAgent>()->stoppingDistance = kStoppingDistance;
+    enemy.GetComponent<NALVEX::Gumbrawl::EnemyController>()->bossIndex = -1;
   }
 
   // Everything above and a match whose wave has `spawnPoints` enemy spawn points, 10 units
