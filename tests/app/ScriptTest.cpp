@@ -32,6 +32,13 @@ TEST(ScriptParse, EachCommandReadsItsArgument) {
       {"release a", Kind::Release, 0.0, 0, "a"},
       {"axis -1 0.5", Kind::Axis, 0.0, 0, ""},
       {"dump", Kind::Dump, 0.0, 0, ""},
+      {"ads fill", Kind::AdMode, 0.0, 0, "fill"},
+      {"ads reward-after-close", Kind::AdMode, 0.0, 0, "reward-after-close"},
+      {"ads close-no-reward", Kind::AdMode, 0.0, 0, "close-no-reward"},
+      {"ads  latency  0.25", Kind::AdLatency, 0.25, 0, ""},
+      {"ads latency 0", Kind::AdLatency, 0.0, 0, ""},
+      {"network off", Kind::Network, 0.0, 0, "off"},
+      {"network on", Kind::Network, 0.0, 0, "on"},
   };
   for (const GoodLine& l : lines) {
     SCOPED_TRACE(l.text);
@@ -91,6 +98,21 @@ TEST(ScriptParse, TheFirstBadLineIsNamedWithItsNumber) {
       {"axis 0 1.5", "s:1: axis values go from -1 to 1, got '0' and '1.5'"},
       {"axis left up", "s:1: axis values go from -1 to 1, got 'left' and 'up'"},
       {"dump now", "s:1: dump takes no arguments (the file is --dump-state)"},
+      {"ads", "s:1: ads takes one mode: fill, nofill, failshow, reward-after-close, close-no-reward or latency S"},
+      {"ads fill nofill",
+       "s:1: ads takes one mode: fill, nofill, failshow, reward-after-close, close-no-reward or latency S"},
+      {"ads offline",  // the simulated network's own name for a mode scripts reach through 'network off'
+       "s:1: unknown ad mode 'offline' (fill, nofill, failshow, reward-after-close, close-no-reward or latency S)"},
+      {"ads showfail",
+       "s:1: unknown ad mode 'showfail' (fill, nofill, failshow, reward-after-close, close-no-reward or latency S)"},
+      {"ads latency", "s:1: ads latency takes one number of real seconds, as in 'ads latency 0.5'"},
+      {"ads latency 1 2", "s:1: ads latency takes one number of real seconds, as in 'ads latency 0.5'"},
+      {"ads latency soon", "s:1: 'soon' is not a number of seconds"},
+      {"ads latency -0.1", "s:1: ads latency cannot be negative (-0.1 s)"},
+      {"ads latency 2000000", "s:1: ads latency 2000000 s is longer than the longest, 1000000 s"},
+      {"network", "s:1: network takes on or off, as in 'network off'"},
+      {"network On", "s:1: network takes on or off, as in 'network off'"},
+      {"network off now", "s:1: network takes on or off, as in 'network off'"},
       {"wait 1\n\n# fine so far\nframes 2\njump\nwait nope", "s:5: unknown command 'jump'"},
   };
   for (const auto& [text, message] : cases) {

@@ -58,6 +58,15 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
       case Kind::Axis:
         ScriptedInput::SetAxes(engine, command.horizontal, command.vertical);
         break;
+      case Kind::AdMode:
+        ok = ScriptedInput::SetAdMode(engine, command.argument, error);
+        break;
+      case Kind::AdLatency:
+        ScriptedInput::SetAdLatency(engine, command.seconds);
+        break;
+      case Kind::Network:
+        ok = ScriptedInput::SetNetwork(command.argument == "on", error);
+        break;
       case Kind::Dump:
         ok = !dump || dump();
         if (!ok) error = "dump: the state dump was not written";

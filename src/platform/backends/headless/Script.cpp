@@ -99,6 +99,31 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     command.vertical = static_cast<float>(v);
     return {};
   }
+  if (word == "ads") {
+    std::string_view value;
+    const std::string_view mode = FirstWord(rest, value);
+    if (mode == "latency") {
+      if (!IsSingleWord(value)) return "ads latency takes one number of real seconds, as in 'ads latency 0.5'";
+      if (!ParseNumber(value, command.seconds)) return Quote(value) + " is not a number of seconds";
+      if (command.seconds < 0.0) return "ads latency cannot be negative (" + std::string(value) + " s)";
+      if (command.seconds > Script::kMaxWaitSeconds)
+        return "ads latency " + std::string(value) + " s is longer than the longest, 1000000 s";
+      command.kind = Kind::AdLatency;
+      return {};
+    }
+    constexpr const char* kModes = "fill, nofill, failshow, reward-after-close, close-no-reward or latency S";
+    if (!IsSingleWord(rest)) return std::string("ads takes one mode: ") + kModes;
+    if (!ScriptedInput::IsAdModeName(rest)) return "unknown ad mode " + Quote(rest) + " (" + kModes + ")";
+    command.kind = Kind::AdMode;
+    command.argument = std::string(rest);
+    return {};
+  }
+  if (word == "network") {
+    if (rest != "on" && rest != "off") return "network takes on or off, as in 'network off'";
+    command.kind = Kind::Network;
+    command.argument = std::string(rest);
+    return {};
+  }
   if (word == "dump") {
     if (!rest.empty()) return "dump takes no arguments (the file is --dump-state)";
     command.kind = Kind::Dump;

@@ -16,21 +16,26 @@ namespace platform {
 ///   press KEY       hold a key down (lowercase key names: a, space, left, f11, ...)
 ///   release KEY     let it go
 ///   axis H V        hold the "Horizontal" and "Vertical" axes at H and V, each in [-1, 1]
+///   ads MODE        run the scripted ad network in MODE: fill, nofill, failshow,
+///                   reward-after-close or close-no-reward (see ScriptedAdService)
+///   ads latency S   answer ad loads S real seconds after they are made
+///   network on|off  make the network reachable or not
 ///   dump            write the state dump now
 ///
 /// Blank lines and lines starting with '#' are skipped; surrounding spaces do not count.
 class Script {
  public:
   struct Command {
-    enum class Kind { Wait, Frames, Click, Press, Release, Axis, Dump };
+    enum class Kind { Wait, Frames, Click, Press, Release, Axis, AdMode, AdLatency, Network, Dump };
     Kind kind = Kind::Dump;
     /// 1-based line of the command in its script.
     int line = 0;
-    /// Wait: real seconds, in [0, kMaxWaitSeconds].
+    /// Wait and AdLatency: real seconds, in [0, kMaxWaitSeconds].
     double seconds = 0.0;
     /// Frames: how many, at most kMaxFrames.
     std::uint64_t frames = 0;
-    /// Click: the object's name or path; Press/Release: the key name.
+    /// Click: the object's name or path; Press/Release: the key name; AdMode: the mode's
+    /// name; Network: "on" or "off".
     std::string argument;
     /// Axis: the values, in [-1, 1].
     float horizontal = 0.f;

@@ -1,11 +1,34 @@
 #include "platform/backends/headless/ScriptedInput.h"
 
+#include <memory>
+
+#include "platform/ads/Ads.h"
+#include "platform/backends/headless/ScriptedAdService.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/os/HeadlessOs.h"
+#include "platform/os/Os.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 
 namespace platform {
+
+namespace {
+
+ScriptedAdService& InstalledScriptedAds(Engine& engine) {
+  Ads::Attach(engine);
+  if (auto* scripted = dynamic_cast<ScriptedAdService*>(Ads::Service())) return *scripted;
+  if (Ads::Service())
+    Log::Write("ads: the scripted ad network replaces the installed ad service; ads loaded on it are forgotten");
+  auto owned = std::make_unique<ScriptedAdService>();
+  ScriptedAdService& scripted = *owned;
+  scripted.Initialize(ScriptedAdService::kAppId);
+  Ads::Install(std::move(owned));
+  return scripted;
+}
+
+}  // namespace
 
 bool ScriptedInput::IsKeyName(std::string_view name) {
   Key key = Key::None;
@@ -43,6 +66,33 @@ bool ScriptedInput::Click(Engine& engine, std::string_view nameOrPath, std::stri
   }
   // A button that is not interactable ignores the click, as it ignores a tap: not a failure.
   button->Click();
+  return true;
+}
+
+bool ScriptedInput::IsAdModeName(std::string_view name) { return ScriptedAdService::ParseMode(name).has_value(); }
+
+bool ScriptedInput::SetAdMode(Engine& engine, std::string_view name, std::string& error) {
+  const auto mode = ScriptedAdService::ParseMode(name);
+  if (!mode) {
+    error = "ads: unknown ad mode '" + std::string(name) + "'";
+    return false;
+  }
+  InstalledScriptedAds(engine).SetMode(*mode);
+  return true;
+}
+
+void ScriptedInput::SetAdLatency(Engine& engine, double realSeconds) {
+  InstalledScriptedAds(engine).SetLatency(realSeconds);
+}
+
+bool ScriptedInput::SetNetwork(bool reachable, std::string& error) {
+  auto* os = dynamic_cast<HeadlessOs*>(&Os::Backend());
+  if (!os) {
+    error = std::string("network ") + (reachable ? "on" : "off") +
+            ": the operating system backend is not the headless one";
+    return false;
+  }
+  os->SetReachability(reachable ? Reachability::ViaLocalArea : Reachability::NotReachable);
   return true;
 }
 

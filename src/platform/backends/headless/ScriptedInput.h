@@ -6,8 +6,8 @@ namespace platform {
 
 class Engine;
 
-/// Where script and bot commands meet the input and UI modules: key names, key states and
-/// button clicks. Called between frames; what they set is seen by the next frame.
+/// Where script and bot commands meet the input, UI, ads and OS modules: key names, key
+/// states, button clicks, the scripted ad network and the headless network reachability. Called between frames; what they set is seen by the next frame.
 class ScriptedInput {
  public:
   /// True if `name` is a key name of the input module ("space", "a", "left", "f11", ...).
@@ -21,6 +21,19 @@ class ScriptedInput {
   /// Clicks the button of the active object `nameOrPath` of the active scene as a complete
   /// pointer click would; false, with `error` set, if there is no such object or it has no button.
   static bool Click(Engine& engine, std::string_view nameOrPath, std::string& error);
+
+  /// True if `name` is a mode of the scripted ad network ("fill", "nofill", ...).
+  static bool IsAdModeName(std::string_view name);
+  /// Runs the ads of `engine` on the scripted ad network in mode `name` from now on,
+  /// installing and initialising one first if another service (or none) is installed; ads
+  /// loaded on a replaced service are forgotten. False, with `error` set, for an unknown mode.
+  static bool SetAdMode(Engine& engine, std::string_view name, std::string& error);
+  /// Loads made from now on are answered `realSeconds` real seconds later (installs the
+  /// scripted ad network like SetAdMode, in mode fill, if it is not installed).
+  static void SetAdLatency(Engine& engine, double realSeconds);
+  /// Makes the headless network reachable over a local network or not reachable; false,
+  /// with `error` set, when the installed OS backend is not the headless one.
+  static bool SetNetwork(bool reachable, std::string& error);
 };
 
 }  // namespace platform
