@@ -1,13 +1,20 @@
 #include "match/GameController.h"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "combat/EnemyController.h"
+#include "combat/ParticleManager.h"
 #include "combat/PlayerController.h"
 #include "helpers/InputManager.h"
 #include "match/LevelInfoBar.h"
 #include "match/PlayerPrefsKey.h"
+#include "match/ScoreBoardDump.h"
+#include "menus/AudioManager.h"
 #include "platform/input/JoystickController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Assert.h"
@@ -16,10 +23,12 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rage/RageCam.h"
 #include "rage/RageMeter.h"
+#include "wardrobe/CoinManager.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -47,7 +56,10 @@ std::string WaveTitle(int number) {
 
 }  // namespace
 
-GameController::GameController() { RegisterCall("ResetWarning", &GameController::ResetWarning); }
+GameController::GameController() {
+  RegisterCall("ResetWarning", &GameController::ResetWarning);
+  RegisterCall("CoinIncrement", &GameController::CoinIncrement);
+}
 
 // Creation ---------------------------------------------------------------------------------
 
@@ -59,6 +71,7 @@ void GameController::OnCreate() {
     return;
   }
   instance = this;
+  ScoreBoardDump::Register(*this);
   LoadGameInfo();
   SetLevelInfo();
   SetWaveInfo();
@@ -80,6 +93,8 @@ void GameController::OnStart() {
     if (self) self->LevelChanged();
   });
 }
+
+void GameController::OnDestroy() { ScoreBoardDump::Unregister(*this); }
 
 // Progress ---------------------------------------------------------------------------------
 
@@ -259,6 +274,7 @@ void GameController::GameOver() {
   if (player) player->StopRage();
   if (RageMeter::instance) RageMeter::instance->ResetRageMeter();
   SetActive(controls, false);
+  StartRoutine(ShowScore());
 }
 
 void GameController::LevelCompleted() {
@@ -273,6 +289,9 @@ void GameController::LevelCompleted() {
   SetActive(controls, false);
   CancelInvoke("ResetWarning");
   SetActive(warningImage, false);
+  // Both run their first step now: the first burst, the result sound and the payment.
+  StartRoutine(SpawnConfettiBlastParticles());
+  StartRoutine(ShowScore());
   if (RageMeter::instance) RageMeter::instance->ResetRageMeter();
 }
 
@@ -300,6 +319,180 @@ void GameController::NextWave() {
   if (claimButton) claimButton->SetEnabled(false);
   if (nextWaveButton) nextWaveButton->SetEnabled(false);
   StartCamPosition();
+}
+
+// The score board -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kWinReward = 500;
+constexpr int kLoseReward = 150;
+constexpr int kAddCoins = 1;
+constexpr float kScoreBoardDelay = 3.f;
+constexpr float kCountUpSeconds = 2.25f;
+constexpr float kCoinPitch = 2.f;
+constexpr float kCoinPitchSeconds = 2.f;
+constexpr int kCoinFlights = 10;
+constexpr float kCoinFlightInterval = 0.2f;
+constexpr float kAfterCoinFlights = 2.f;
+constexpr float kCoinFlightSeconds = 0.4f;
+constexpr glm::vec3 kTargetShake{0.125f, 0.25f, 0.f};
+constexpr float kTargetShakeSeconds = 0.1f;
+constexpr int kConfettiBursts = 5;
+constexpr float kConfettiInterval = 0.4f;
+constexpr glm::vec3 kConfettiLift{0.f, 1.f, 0.f};
+constexpr float kConfettiSpread = 2.f;
+const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
+
+// Repeated doubled claims would pass the 32-bit range; a full wallet stays full instead.
+int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+// A float near the 32-bit limits rounds past them (2147483647 is 2147483648.f).
+int TruncateToInt(float value) {
+  if (std::isnan(value)) return 0;
+  const double whole = std::trunc(static_cast<double>(value));
+  if (whole >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(whole);
+}
+
+void ShowButton(const platform::Ref<platform::Animator>& button, std::string_view state) {
+  if (!button) return;
+  button->Object().SetActive(true);
+  button->SetEnabled(true);
+  button->Play(state, 0, 0.f);
+}
+
+}  // namespace
+
+platform::Routine GameController::ShowScore() {
+  const CoinManager* wallet = CoinManager::instance.Get();
+  const int balanceBefore = wallet ? wallet->Coins() : 0;
+  const bool lost = player && player->isDead;
+  if (AudioManager* audio = AudioManager::instance.Get()) {
+    if (lost)
+      audio->PlayLoseSound();
+    else
+      audio->PlayWinSound();
+  }
+  if (matchResultImage) matchResultImage->sprite = lost ? matchLoseSprite : matchWinSprite;
+  const int amount = lost ? kLoseReward : kWinReward;
+  if (earnedCoinsText) earnedCoinsText->SetText(std::to_string(amount));
+  const int balanceAfter = PayCoins(balanceBefore, amount);
+  co_await platform::WaitSeconds{kScoreBoardDelay};
+
+  SetActive(controls, false);
+  SetActive(menu, true);
+  SetActive(scoreBoard, true);
+  ShowButton(claimButton, "ClaimAppear");
+  BeginCountUp(balanceBefore, balanceAfter);
+  for (int flights = 0; flights < kCoinFlights; ++flights) {
+    CoinFlight();
+    co_await platform::WaitSeconds{kCoinFlightInterval};
+  }
+  co_await platform::WaitSeconds{kAfterCoinFlights};
+
+  StopCoinSound();
+  ShowButton(nextWaveButton, "NextWaveButtonAppear");
+}
+
+platform::Routine GameController::SpawnConfettiBlastParticles() {
+  for (int burst = 0; burst < kConfettiBursts; ++burst) {
+    const ParticleManager* particles = ParticleManager::instance.Get();
+    if (particles && particles->confettiBlastRainbowPrefab && player) {
+      const glm::vec3 at = player->GetTransform().Position() + kConfettiLift +
+                           platform::Random::InsideUnitSphere() * kConfettiSpread;
+      GetScene().Instantiate(*particles->confettiBlastRainbowPrefab, at, kNoRotation);
+    } else {
+      platform::Log::Write("GameController: no confetti template or no player; confetti burst skipped");
+    }
+    co_await platform::WaitSeconds{kConfettiInterval};
+  }
+}
+
+void GameController::ClaimDoubleRewards() { StartRoutine(ClaimDoubleRewardsCo()); }
+
+platform::Routine GameController::ClaimDoubleRewardsCo() {
+  const CoinManager* wallet = CoinManager::instance.Get();
+  const int balanceBefore = wallet ? wallet->Coins() : 0;
+  const std::string shown = earnedCoinsText ? earnedCoinsText->GetText() : std::string();
+  int earned = 0;
+  const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), earned);
+  if (error != std::errc() || end != shown.data() + shown.size() || earned < 0) {
+    platform::Log::Write("GameController: earnedCoinsText '" + shown +
+                         "' is not a number of coins; nothing was doubled");
+    co_return;
+  }
+  const int balanceAfter = PayCoins(balanceBefore, earned);
+  earnedCoinsText->SetText(std::to_string(SaturatingAdd(earned, earned)));
+
+  BeginCountUp(balanceBefore, balanceAfter);
+  for (int flights = 0; flights < kCoinFlights; ++flights) {
+    CoinFlight();
+    co_await platform::WaitSeconds{kCoinFlightInterval};
+  }
+  co_await platform::WaitSeconds{kAfterCoinFlights};
+  StopCoinSound();
+}
+
+void GameController::CoinIncrement(float newValue) {
+  if (finalCoinsText) finalCoinsText->SetText(std::to_string(TruncateToInt(newValue)));
+}
+
+// Pays `amount` into the wallet that held `balance`; returns the balance after it.
+int GameController::PayCoins(int balance, int amount) {
+  CoinManager* wallet = CoinManager::instance.Get();
+  if (!wallet) {
+    platform::Log::Write("GameController: no CoinManager in the scene; " + std::to_string(amount) +
+                         " coins were not paid");
+    return balance;
+  }
+  const int after = SaturatingAdd(balance, amount);
+  wallet->UpdateCoins(kAddCoins, after - balance);
+  return after;
+}
+
+void GameController::BeginCountUp(int fromBalance, int toBalance) {
+  platform::TweenSystem& tweens = platform::TweenSystem::Of(GetScene());
+  tweens.ValueByName(Object(), static_cast<float>(fromBalance), static_cast<float>(toBalance),
+                     "CoinIncrement", {.time = kCountUpSeconds});
+  CoinManager* wallet = CoinManager::instance.Get();
+  if (!wallet || !wallet->coinAudio) return;
+  const platform::Ref<platform::AudioSource> coinAudio = wallet->coinAudio;
+  tweens.FloatTo(
+      wallet->Object(), [coinAudio] { return coinAudio ? coinAudio->pitch : 1.f; },
+      [coinAudio](float pitch) {
+        if (coinAudio) coinAudio->pitch = pitch;
+      },
+      kCoinPitch, {.time = kCoinPitchSeconds, .ease = platform::Ease::InQuad});
+}
+
+void GameController::CoinFlight() {
+  if (coinVFX && origin && target) {
+    const platform::Transform& from = origin->GetTransform();
+    platform::SceneObject& coin = GetScene().Instantiate(*coinVFX, from.Position(), kNoRotation);
+    coin.GetTransform().SetParent(from.Parent(), false);
+    coin.GetTransform().SetLocalPosition(from.LocalPosition());
+    platform::TweenSystem& tweens = platform::TweenSystem::Of(GetScene());
+    // The flight runs on real time so slow motion never holds coins in the air.
+    tweens.MoveTo(coin, target->GetTransform().Position(),
+                  {.time = kCoinFlightSeconds, .ease = platform::Ease::InQuad, .ignoreTimeScale = true});
+    tweens.ShakeScale(*target, kTargetShake, {.time = kTargetShakeSeconds, .delay = kCoinFlightSeconds});
+    GetScene().Destroy(coin, kCoinFlightSeconds);
+  } else {
+    platform::Log::Write("GameController: coinVFX, origin or target is not set; coin flight skipped");
+  }
+  CoinManager* wallet = CoinManager::instance.Get();
+  if (wallet && wallet->coinAudio) wallet->coinAudio->Play();
+}
+
+void GameController::StopCoinSound() {
+  if (CoinManager* wallet = CoinManager::instance.Get()) wallet->StopCoinSound();
 }
 
 // Presentation -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Routine.h"
 
 namespace platform {
 class Animator;
@@ -70,10 +71,23 @@ class GameController : public platform::Component {
   std::vector<std::string> levelSprites;
   /// Template of the boss banner, shown under `controls` for 2 scaled seconds.
   platform::Ref<platform::SceneObject> bossFight;
-  platform::Ref<platform::SceneObject> scoreBoard;
-  /// State machines of the score board's two buttons, hidden and disabled by NextWave.
+  /// State machines of the score board's two buttons: shown playing "ClaimAppear" and
+  /// "NextWaveButtonAppear" on the board's timeline, hidden and disabled by NextWave.
   platform::Ref<platform::Animator> claimButton;
   platform::Ref<platform::Animator> nextWaveButton;
+  platform::Ref<platform::SceneObject> scoreBoard;
+  /// Shows the won or lost wave's sprite (by name) on the board.
+  platform::Ref<platform::Image> matchResultImage;
+  std::string matchWinSprite;
+  std::string matchLoseSprite;
+  /// Template of the coin effect copied for each coin flight from `origin` to `target`.
+  platform::Ref<platform::SceneObject> coinVFX;
+  platform::Ref<platform::SceneObject> origin;
+  platform::Ref<platform::SceneObject> target;
+  /// Coins the wave earned (doubled by a claim), as a decimal integer.
+  platform::Ref<platform::Text> earnedCoinsText;
+  /// The wallet balance counting up.
+  platform::Ref<platform::Text> finalCoinsText;
   /// The sign shown while an enemy is about to strike.
   platform::Ref<platform::Image> warningImage;
   /// Scaled seconds the warning sign stays after the latest attack began.
@@ -106,6 +120,9 @@ class GameController : public platform::Component {
   void GameOver();
   /// The next-wave button: advances a won wave's progress, or sets a lost wave up again.
   void NextWave();
+  /// A rewarded advertisement for doubled rewards was watched: pays the earned coins once
+  /// more and counts them up with ten coin flights (5 scaled s in all).
+  void ClaimDoubleRewards();
 
   void SetCurrentLevelImage();
   void SetNextLevelImage();
@@ -134,6 +151,7 @@ class GameController : public platform::Component {
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnDestroy() override;
 
  private:
   // Progress (roster and stored keys).
@@ -150,6 +168,16 @@ class GameController : public platform::Component {
   void ResetWarning();
   void LevelCompleted();
   EnemyController* SpawnEnemy(std::size_t spawnPointIndex);
+
+  // The score board and its rewards.
+  platform::Routine ShowScore();
+  platform::Routine SpawnConfettiBlastParticles();
+  platform::Routine ClaimDoubleRewardsCo();
+  void CoinIncrement(float newValue);
+  int PayCoins(int balance, int amount);
+  void BeginCountUp(int fromBalance, int toBalance);
+  void CoinFlight();
+  void StopCoinSound();
 
   // Presentation.
   void SetLevelInfo();

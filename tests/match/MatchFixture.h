@@ -4,13 +4,18 @@
 
 #include "EngineFixture.h"
 #include "combat/EnemyController.h"
+#include "combat/ParticleManager.h"
 #include "combat/PlayerController.h"
 #include "helpers/InputManager.h"
 #include "match/GameController.h"
 #include "match/LevelInfoBar.h"
+#include "menus/AudioManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/anim/Clip.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/JoystickController.h"
 #include "platform/physics/CharacterCapsule.h"
@@ -22,6 +27,7 @@
 #include "platform/ui/UiRect.h"
 #include "rage/RageCam.h"
 #include "rage/RageMeter.h"
+#include "wardrobe/CoinManager.h"
 
 namespace match_test {
 
@@ -48,7 +54,10 @@ inline const platform::Color kWhite{1.f, 1.f, 1.f, 1.f};
 /// x, one level object and sun per level, the boss of each level inactive on its boss wave's first
 /// spawn point), the player's fighter with its capsule, an enemy template, the boss banner, the
 /// wave progress bar panel with its two level pictures, indicators, labels, the warning sign,
-/// the match camera with its rage camera, the joystick, the input reader and the rage meter.
+/// the match camera with its rage camera, the joystick, the input reader and the rage meter; and
+/// the score board (hidden, with its labels, result picture and two hidden buttons whose state
+/// machines know their appear states), the coin flights' origin and target on a moved canvas,
+/// the wallet with its coin sound on its own object, the sound manager and the confetti.
 class MatchFixture : public EngineFixture {
  protected:
   static constexpr int kIndicators = 6;
@@ -79,6 +88,8 @@ class MatchFixture : public EngineFixture {
     banner.GetTransform().SetLocalPosition({0.f, 40.f, 0.f});
     SceneObject& cell = s.CreateObject("Cell", &templates->GetTransform());
     BuildCell(cell);
+    SceneObject& coinEffect = s.CreateObject("CoinVFX", &templates->GetTransform());
+    SceneObject& confetti = s.CreateObject("Confetti", &templates->GetTransform());
 
     SceneObject& playerObject = s.CreateObject("Player");
     playerObject.AddComponent<platform::CharacterCapsule>();
@@ -87,8 +98,21 @@ class MatchFixture : public EngineFixture {
     controls = &s.CreateObject("Controls");
     menu = &s.CreateObject("Menu");
     scoreBoard = &s.CreateObject("ScoreBoard");
+    scoreBoard->SetActive(false);
     SceneObject& claim = s.CreateObject("Claim", &scoreBoard->GetTransform());
+    claim.SetActive(false);
     SceneObject& next = s.CreateObject("NextWave", &scoreBoard->GetTransform());
+    next.SetActive(false);
+    earnedText = &s.CreateObject("EarnedCoins", &scoreBoard->GetTransform()).AddComponent<platform::Text>();
+    finalText = &s.CreateObject("FinalCoins", &scoreBoard->GetTransform()).AddComponent<platform::Text>();
+    resultImage = &s.CreateObject("MatchResult", &scoreBoard->GetTransform()).AddComponent<platform::Image>();
+    canvas = &s.CreateObject("Canvas");
+    canvas->GetTransform().SetPosition(kCanvasAt);
+    coinOrigin = &s.CreateObject("Origin", &canvas->GetTransform());
+    coinOrigin->GetTransform().SetLocalPosition(kOriginLocal);
+    coinTarget = &s.CreateObject("Target", &canvas->GetTransform());
+    coinTarget->GetTransform().SetLocalPosition(kTargetLocal);
+    BuildServices(confetti);
 
     panel = &s.CreateObject("LevelInfoPanel");
     currentPicture = &MakePicture("CurrentLevelImage");
@@ -133,8 +157,18 @@ class MatchFixture : public EngineFixture {
     gc.nextLevelImage = nextPicture->GetComponent<platform::Image>();
     gc.bossFight = &banner;
     gc.scoreBoard = scoreBoard;
-    gc.claimButton = &claim.AddComponent<platform::Animator>();
-    gc.nextWaveButton = &next.AddComponent<platform::Animator>();
+    gc.claimButton = &claim.AddComponent<platform::Animator>(ButtonController("ClaimAppear"));
+    gc.nextWaveButton = &next.AddComponent<platform::Animator>(ButtonController("NextWaveButtonAppear"));
+    gc.claimButton->SetEnabled(false);
+    gc.nextWaveButton->SetEnabled(false);
+    gc.matchResultImage = resultImage;
+    gc.matchWinSprite = "win";
+    gc.matchLoseSprite = "lose";
+    gc.coinVFX = &coinEffect;
+    gc.origin = coinOrigin;
+    gc.target = coinTarget;
+    gc.earnedCoinsText = earnedText;
+    gc.finalCoinsText = finalText;
     gc.warningImage = &warning.AddComponent<platform::Image>();
     auto& stickController = stick.AddComponent<platform::JoystickController>();
     stickController.joystick = &stick.AddComponent<platform::Joystick>();
@@ -182,6 +216,10 @@ class MatchFixture : public EngineFixture {
     if (runFirstFrame) Frames(1);
   }
 
+  static constexpr glm::vec3 kCanvasAt{10.f, 0.f, 0.f};
+  static constexpr glm::vec3 kOriginLocal{-3.f, 2.f, 0.f};
+  static constexpr glm::vec3 kTargetLocal{4.f, 5.f, 0.f};
+
   static glm::vec3 PlayerSpawn(std::size_t level, std::size_t wave) {
     return {float(level) * 100.f, 0.f, float(wave) * 10.f};
   }
@@ -217,6 +255,16 @@ class MatchFixture : public EngineFixture {
   }
 
   platform::SceneObject* templates = nullptr;
+  platform::Text* earnedText = nullptr;
+  platform::Text* finalText = nullptr;
+  platform::Image* resultImage = nullptr;
+  platform::SceneObject* canvas = nullptr;
+  platform::SceneObject* coinOrigin = nullptr;
+  platform::SceneObject* coinTarget = nullptr;
+  NALVEX::Gumbrawl::CoinManager* wallet = nullptr;
+  platform::AudioSource* coinAudio = nullptr;
+  platform::AudioSource* winAudio = nullptr;
+  platform::AudioSource* loseAudio = nullptr;
   PlayerController* player = nullptr;
   platform::SceneObject* controls = nullptr;
   platform::SceneObject* menu = nullptr;
@@ -233,6 +281,48 @@ class MatchFixture : public EngineFixture {
   GameController* controller = nullptr;
 
  private:
+  // The managers the score board calls, wired the way the game scene wires them.
+  void BuildServices(platform::SceneObject& confetti) {
+    platform::Scene& s = *scene;
+    const auto tone = [](const char* name) {
+      return platform::AudioSynth::Make(name, {.frequency = 100.f, .seconds = 1.f, .sampleRate = 1000});
+    };
+    platform::SceneObject& walletObject = s.CreateObject("CoinManager");
+    walletObject.SetActive(false);
+    wallet = &walletObject.AddComponent<NALVEX::Gumbrawl::CoinManager>();
+    coinAudio = &walletObject.AddComponent<platform::AudioSource>();
+    coinAudio->clip = tone("coin");
+    wallet->coinAudio = coinAudio;
+    wallet->walletCoinsText = &s.CreateObject("WalletCoins").AddComponent<platform::Text>();
+    NALVEX::Gumbrawl::CoinManager* w = wallet;
+    wallet->OnCoinsUpdated.AddListener([w] { w->RefreshWalletCoins(); });
+    walletObject.SetActive(true);
+
+    platform::SceneObject& audioObject = s.CreateObject("AudioManager");
+    audioObject.SetActive(false);
+    auto& audio = audioObject.AddComponent<NALVEX::Gumbrawl::AudioManager>();
+    winAudio = &s.CreateObject("Win", &audioObject.GetTransform()).AddComponent<platform::AudioSource>();
+    winAudio->clip = tone("win");
+    loseAudio = &s.CreateObject("Lose", &audioObject.GetTransform()).AddComponent<platform::AudioSource>();
+    loseAudio->clip = tone("lose");
+    audio.winAudio = winAudio;
+    audio.loseAudio = loseAudio;
+    audioObject.SetActive(true);
+
+    platform::SceneObject& particles = s.CreateObject("ParticleManager");
+    particles.AddComponent<NALVEX::Gumbrawl::ParticleManager>().confettiBlastRainbowPrefab = &confetti;
+  }
+
+  // A hidden state to rest in and the appear state the score board plays.
+  static std::shared_ptr<const platform::AnimatorController> ButtonController(const std::string& appear) {
+    auto clip = platform::Clip::Create({.name = appear, .length = 0.5f}).value;
+    auto made = platform::AnimatorController::Create(
+        {.name = appear + "Button",
+         .layers = {{.name = "Base", .states = {{.name = "Hidden"}, {.name = appear, .clip = clip}}}}});
+    EXPECT_TRUE(made.Ok()) << made.error;
+    return made.value;
+  }
+
   void BuildCell(platform::SceneObject& cell) {
     platform::Scene& s = *scene;
     cell.AddComponent<platform::UiRect>().SetSize({20.f, 50.f});

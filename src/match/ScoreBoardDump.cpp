@@ -1,0 +1,64 @@
+#include "match/ScoreBoardDump.h"
+
+#include "match/GameController.h"
+#include "platform/anim/Animator.h"
+#include "platform/backends/headless/StateDump.h"
+#include "platform/ui/Text.h"
+#include "wardrobe/CoinManager.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using Json = platform::StateDump::Json;
+
+constexpr const char* kScoreBoardSection = "scoreBoard";
+constexpr const char* kCoinsSection = "coins";
+
+// Identity only, never dereferenced: a second controller removed by the singleton rule, or a
+// copy, must not take away the sections of the one that runs.
+const GameController* registeredBy = nullptr;
+
+Json Label(const platform::Ref<platform::Text>& label) {
+  return label ? Json(label->GetText()) : Json(nullptr);
+}
+
+template <class T>
+bool Shown(const platform::Ref<T>& part) {
+  if constexpr (std::is_same_v<T, platform::SceneObject>)
+    return part && part->ActiveInHierarchy();
+  else
+    return part && part->Object().ActiveInHierarchy();
+}
+
+Json ScoreBoardSection(platform::Engine&) {
+  const GameController* gc = GameController::instance.Get();
+  if (!gc) return nullptr;
+  return {{"shown", Shown(gc->scoreBoard)},
+          {"earned", Label(gc->earnedCoinsText)},
+          {"final", Label(gc->finalCoinsText)},
+          {"claimShown", Shown(gc->claimButton)},
+          {"nextWaveShown", Shown(gc->nextWaveButton)}};
+}
+
+Json CoinsSection(platform::Engine&) {
+  const CoinManager* wallet = CoinManager::instance.Get();
+  return wallet ? Json(wallet->Coins()) : Json(nullptr);
+}
+
+}  // namespace
+
+void ScoreBoardDump::Register(const GameController& owner) {
+  registeredBy = &owner;
+  platform::StateDump::AddSection(kScoreBoardSection, ScoreBoardSection);
+  platform::StateDump::AddSection(kCoinsSection, CoinsSection);
+}
+
+void ScoreBoardDump::Unregister(const GameController& owner) {
+  if (registeredBy != &owner) return;
+  registeredBy = nullptr;
+  platform::StateDump::RemoveSection(kScoreBoardSection);
+  platform::StateDump::RemoveSection(kCoinsSection);
+}
+
+}  // namespace NALVEX::Gumbrawl
