@@ -39,7 +39,7 @@ Engine& Engine::Current() {
 bool Engine::LoadScene(std::string_view name) {
   auto request = LoadSceneAsync(name);
   if (!request) return false;
-  if (!scene) AdvanceLoad();  // nothing runs yet: no frame to wait for
+  if (!scene) return AdvanceLoad();  // nothing runs yet: no frame to wait for
   return true;
 }
 
@@ -63,15 +63,22 @@ Scene& Engine::LoadScene(std::string name, const std::function<void(Scene&)>& bu
   return *scene;
 }
 
-void Engine::AdvanceLoad() {
-  if (!load) return;
+bool Engine::AdvanceLoad() {
+  if (!load) return true;
   if (!staged) {
     const SceneRegistry::Builder* builder = SceneRegistry::Find(load->sceneName);
     staged = std::make_unique<Scene>(load->sceneName, clock, /*dormant=*/true);
     if (builder) (*builder)(*staged);
+    if (!staged->BuildError().empty()) {
+      // A half-built scene must never run; the one running (if any) goes on.
+      Log::Write("LoadScene: '" + load->sceneName + "' was not built: " + staged->BuildError());
+      staged.reset();
+      load.reset();
+      return false;
+    }
     load->progress = 0.9f;
   }
-  if (!load->allowSceneActivation) return;
+  if (!load->allowSceneActivation) return true;
   // The old scene goes first, so its managers are gone before the new ones register.
   scene.reset();
   scene = std::move(staged);
@@ -79,6 +86,7 @@ void Engine::AdvanceLoad() {
   load->progress = 1.f;
   load->isDone = true;
   load.reset();
+  return true;
 }
 
 SceneObject* Engine::LoadResource(std::string_view name) {

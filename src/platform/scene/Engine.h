@@ -50,7 +50,8 @@ class Engine {
   Scene* ActiveScene() { return scene.get(); }
 
   /// Loads `name` from the scene registry: at once if no scene runs, else at the end of
-  /// this frame. Returns false (and logs) if no scene has that name.
+  /// this frame. Returns false (and logs) if no scene has that name, or if no scene ran and
+  /// the builder refused to make this one (Scene::FailBuild).
   bool LoadScene(std::string_view name);
   /// Starts a background load of `name`; nullptr (and a log line) if no scene has that name.
   /// A later request replaces an earlier one that has not activated yet.
@@ -71,7 +72,8 @@ class Engine {
 
  private:
   void RunHooks(FrameStep step);
-  void AdvanceLoad();
+  /// False when the staged scene's builder failed; the request is then dropped.
+  bool AdvanceLoad();
 
   Clock clock;
   std::unique_ptr<Settings> settings;

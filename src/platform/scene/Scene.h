@@ -37,6 +37,11 @@ class Scene {
   void Wake();
   const Clock& GetClock() const { return clock; }
 
+  /// A builder that cannot make the scene (bad content data) says why; the engine then drops
+  /// the scene, logging the reason, instead of running it. Empty while the build is fine.
+  void FailBuild(std::string reason) { buildError = std::move(reason); }
+  const std::string& BuildError() const { return buildError; }
+
   /// A new active object at the origin, under `parent` (nullptr: a root).
   SceneObject& CreateObject(std::string objectName, Transform* parent = nullptr);
 
@@ -121,6 +126,7 @@ class Scene {
   SceneObject& CopyTree(const SceneObject& original, Transform* parent);
 
   std::string name;
+  std::string buildError;
   const Clock& clock;
   std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
   std::vector<Transform*> roots;

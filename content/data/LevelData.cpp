@@ -1,0 +1,352 @@
+#include "data/LevelData.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "data/EmbeddedData.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Only finds the first syntax fault and where it is; nothing in it can throw, so the message of
+// a broken document comes out without an exception leaving the parser.
+class SyntaxCheck final : public nlohmann::json_sax<Json> {
+ public:
+  std::string message;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    message = ex.what();
+    // "[json.exception.parse_error.101] parse error at line 3, ..." reads better without the id.
+    if (const auto close = message.find("] "); message.starts_with("[json.") && close != std::string::npos)
+      message.erase(0, close + 2);
+    return false;
+  }
+};
+
+// Walks the document; the first broken rule is kept as "<path>: <what>" and ends the walk
+// (every reader returns false from then on).
+class Reader {
+ public:
+  std::string error;
+
+  bool Fail(const std::string& path, const std::string& what) {
+    if (error.empty()) error = path + ": " + what;
+    return false;
+  }
+
+  bool Object(const Json& value, const std::string& path, std::initializer_list<const char*> fields) {
+    if (!value.is_object()) return Fail(path, "not an object");
+    for (const auto& [key, _] : value.items()) {
+      bool known = false;
+      for (const char* field : fields) known = known || key == field;
+      if (!known) return Fail(path + "." + key, "unknown field");
+    }
+    return true;
+  }
+
+  const Json* Field(const Json& object, const std::string& path, const char* name, bool required = true) {
+    const auto it = object.find(name);
+    if (it == object.end()) {
+      if (required) Fail(path + "." + name, "missing");
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  bool Number(const Json& value, const std::string& path, float& out) {
+    if (!value.is_number()) return Fail(path, "not a number");
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > 1e6) return Fail(path, "not a finite number of at most 1000000");
+    out = static_cast<float>(d);
+    return true;
+  }
+
+  bool Whole(const Json& value, const std::string& path, int lo, int hi, int& out) {
+    if (!value.is_number_integer()) return Fail(path, "not a whole number");
+    const long long v = value.get<long long>();
+    if (v < lo || v > hi) return Fail(path, std::to_string(v) + " is not " + std::to_string(lo) + ".." + std::to_string(hi));
+    out = static_cast<int>(v);
+    return true;
+  }
+
+  bool Text(const Json& value, const std::string& path, bool allowEmpty, std::string& out) {
+    if (!value.is_string()) return Fail(path, "not a text");
+    out = value.get<std::string>();
+    if (!allowEmpty && out.empty()) return Fail(path, "empty");
+    return true;
+  }
+
+  bool Array(const Json& value, const std::string& path, bool allowEmpty) {
+    if (!value.is_array()) return Fail(path, "not an array");
+    if (!allowEmpty && value.empty()) return Fail(path, "empty");
+    return true;
+  }
+
+  template <int N>
+  bool Vector(const Json& value, const std::string& path, glm::vec<N, float>& out) {
+    if (!value.is_array() || value.size() != N) return Fail(path, "not an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i)
+      if (!Number(value[static_cast<std::size_t>(i)], path + "[" + std::to_string(i) + "]", out[i])) return false;
+    return true;
+  }
+
+  template <int N>
+  bool PositiveVector(const Json& value, const std::string& path, glm::vec<N, float>& out) {
+    if (!Vector(value, path, out)) return false;
+    for (int i = 0; i < N; ++i)
+      if (!(out[i] > 0.f)) return Fail(path + "[" + std::to_string(i) + "]", "not above 0");
+    return true;
+  }
+
+  bool Color(const Json& value, const std::string& path, platform::Color32& out) {
+    if (!value.is_array() || (value.size() != 3 && value.size() != 4))
+      return Fail(path, "not [r, g, b] or [r, g, b, a] with channels 0..255");
+    int c[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < value.size(); ++i)
+      if (!Whole(value[i], path + "[" + std::to_string(i) + "]", 0, 255, c[i])) return false;
+    out = {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]),
+           static_cast<std::uint8_t>(c[3])};
+    return true;
+  }
+
+  bool Box(const Json& value, const std::string& path, LevelData::Box& out) {
+    const Json* center;
+    const Json* size;
+    const Json* color;
+    return Object(value, path, {"center", "size", "color"}) && (center = Field(value, path, "center")) &&
+           Vector(*center, path + ".center", out.center) && (size = Field(value, path, "size")) &&
+           PositiveVector(*size, path + ".size", out.size) && (color = Field(value, path, "color")) &&
+           Color(*color, path + ".color", out.color);
+  }
+
+  bool Prop(const Json& value, const std::string& path, LevelData::Prop& out) {
+    if (!Object(value, path, {"name", "shape", "center", "size", "color"})) return false;
+    const Json* name = Field(value, path, "name");
+    if (!name || !Text(*name, path + ".name", false, out.name)) return false;
+    const Json* shape = Field(value, path, "shape");
+    std::string shapeName;
+    if (!shape || !Text(*shape, path + ".shape", false, shapeName)) return false;
+    if (shapeName == "box")
+      out.shape = LevelData::Shape::Box;
+    else if (shapeName == "cylinder")
+      out.shape = LevelData::Shape::Cylinder;
+    else if (shapeName == "sphere")
+      out.shape = LevelData::Shape::Sphere;
+    else
+      return Fail(path + ".shape", "'" + shapeName + "' is not box, cylinder or sphere");
+    Json box = value;
+    box.erase("name");
+    box.erase("shape");
+    return Box(box, path, out.box);
+  }
+
+  bool Spawn(const Json& value, const std::string& path, LevelData::SpawnPoint& out) {
+    const Json* position;
+    const Json* yaw;
+    return Object(value, path, {"position", "yaw"}) && (position = Field(value, path, "position")) &&
+           Vector(*position, path + ".position", out.position) && (yaw = Field(value, path, "yaw")) &&
+           Number(*yaw, path + ".yaw", out.yaw);
+  }
+
+  bool Sun(const Json& value, const std::string& path, LevelData::Sun& out) {
+    if (!Object(value, path, {"color", "intensity", "direction"})) return false;
+    const Json* color = Field(value, path, "color");
+    if (!color || !Color(*color, path + ".color", out.color)) return false;
+    const Json* intensity = Field(value, path, "intensity");
+    if (!intensity || !Number(*intensity, path + ".intensity", out.intensity)) return false;
+    if (out.intensity < 0.f) return Fail(path + ".intensity", "below 0");
+    const Json* direction = Field(value, path, "direction");
+    if (!direction || !Vector(*direction, path + ".direction", out.direction)) return false;
+    // A sun from below (or along the horizon) lights nothing the camera sees.
+    if (glm::length(out.direction) < 1e-4f || out.direction.y >= 0.f)
+      return Fail(path + ".direction", "must point down (y below 0)");
+    out.direction = glm::normalize(out.direction);
+    return true;
+  }
+
+  bool Wave(const Json& value, const std::string& path, std::size_t index, LevelData::Wave& out) {
+    if (!Object(value, path, {"waveNumber", "playerSpawn", "enemySpawnPoints"})) return false;
+    out.waveNumber = std::to_string(index + 1);
+    if (const Json* number = Field(value, path, "waveNumber", false))
+      if (!Text(*number, path + ".waveNumber", true, out.waveNumber)) return false;
+    const Json* player = Field(value, path, "playerSpawn");
+    if (!player || !Spawn(*player, path + ".playerSpawn", out.playerSpawn)) return false;
+    const Json* enemies = Field(value, path, "enemySpawnPoints");
+    const std::string enemiesPath = path + ".enemySpawnPoints";
+    if (!enemies || !Array(*enemies, enemiesPath, false)) return false;
+    if (enemies->size() > static_cast<std::size_t>(LevelData::kMaxEnemiesPerWave))
+      return Fail(enemiesPath, std::to_string(enemies->size()) + " points, at most " +
+                                   std::to_string(LevelData::kMaxEnemiesPerWave) + " (one per enemy indicator)");
+    out.enemySpawnPoints.resize(enemies->size());
+    for (std::size_t i = 0; i < enemies->size(); ++i)
+      if (!Spawn((*enemies)[i], enemiesPath + "[" + std::to_string(i) + "]", out.enemySpawnPoints[i])) return false;
+    return true;
+  }
+
+  bool Level(const Json& value, const std::string& path, LevelData::Level& out) {
+    if (!Object(value, path, {"name", "sun", "environment", "boss", "waves"})) return false;
+    const Json* name = Field(value, path, "name");
+    if (!name || !Text(*name, path + ".name", false, out.name)) return false;
+    const Json* sun = Field(value, path, "sun");
+    if (!sun || !Sun(*sun, path + ".sun", out.sun)) return false;
+    const Json* environment = Field(value, path, "environment");
+    if (!environment || !Environment(*environment, path + ".environment", out)) return false;
+    const Json* boss = Field(value, path, "boss");
+    const std::string bossPath = path + ".boss";
+    if (!boss || !Object(*boss, bossPath, {"index", "startingHealth"})) return false;
+    const Json* bossIndex = Field(*boss, bossPath, "index");
+    if (!bossIndex || !Whole(*bossIndex, bossPath + ".index", 0, LevelData::kBossCount - 1, out.boss.index)) return false;
+    const Json* health = Field(*boss, bossPath, "startingHealth");
+    if (!health || !Whole(*health, bossPath + ".startingHealth", 1, 1000000, out.boss.startingHealth)) return false;
+    const Json* waves = Field(value, path, "waves");
+    if (!waves || !Array(*waves, path + ".waves", false)) return false;
+    out.waves.resize(waves->size());
+    for (std::size_t i = 0; i < waves->size(); ++i) {
+      const std::string wavePath = path + ".waves[" + std::to_string(i) + "]";
+      if (!Wave((*waves)[i], wavePath, i, out.waves[i]) || !Placed(out, out.waves[i], path, wavePath)) return false;
+    }
+    return true;
+  }
+
+  bool Environment(const Json& value, const std::string& path, LevelData::Level& out) {
+    if (!Object(value, path, {"ground", "walls", "props"})) return false;
+    const Json* ground = Field(value, path, "ground");
+    const std::string groundPath = path + ".ground";
+    if (!ground || !Object(*ground, groundPath, {"size", "color"})) return false;
+    const Json* size = Field(*ground, groundPath, "size");
+    if (!size || !PositiveVector(*size, groundPath + ".size", out.ground.size)) return false;
+    if (out.ground.size.x / 2.f > LevelData::kMaxLevelExtent || out.ground.size.y / 2.f > LevelData::kMaxLevelExtent)
+      return Fail(groundPath + ".size", "wider than " + std::to_string(static_cast<int>(2 * LevelData::kMaxLevelExtent)) +
+                                            " (levels stand " + std::to_string(static_cast<int>(LevelData::kLevelSpacing)) +
+                                            " apart)");
+    const Json* color = Field(*ground, groundPath, "color");
+    if (!color || !Color(*color, groundPath + ".color", out.ground.color)) return false;
+    if (const Json* walls = Field(value, path, "walls", false)) {
+      if (!Array(*walls, path + ".walls", true)) return false;
+      out.walls.resize(walls->size());
+      for (std::size_t i = 0; i < walls->size(); ++i) {
+        const std::string p = path + ".walls[" + std::to_string(i) + "]";
+        if (!Box((*walls)[i], p, out.walls[i]) || !WithinLevel(out.walls[i], p)) return false;
+      }
+    }
+    if (const Json* props = Field(value, path, "props", false)) {
+      if (!Array(*props, path + ".props", true)) return false;
+      out.props.resize(props->size());
+      for (std::size_t i = 0; i < props->size(); ++i) {
+        const std::string p = path + ".props[" + std::to_string(i) + "]";
+        if (!Prop((*props)[i], p, out.props[i]) || !WithinLevel(out.props[i].box, p)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool WithinLevel(const LevelData::Box& box, const std::string& path) {
+    const float reachX = std::abs(box.center.x) + box.size.x / 2.f;
+    const float reachZ = std::abs(box.center.z) + box.size.z / 2.f;
+    if (reachX > LevelData::kMaxLevelExtent || reachZ > LevelData::kMaxLevelExtent)
+      return Fail(path, "reaches beyond " + std::to_string(static_cast<int>(LevelData::kMaxLevelExtent)) +
+                            " of the level's origin");
+    return true;
+  }
+
+  // Every fighter of a wave must stand on the ground and clear of walls and props, or it
+  // would start inside them (and off the navigation mesh).
+  bool Placed(const LevelData::Level& level, const LevelData::Wave& wave, const std::string& levelPath,
+              const std::string& wavePath) {
+    if (!Standable(level, wave.playerSpawn, levelPath, wavePath + ".playerSpawn")) return false;
+    for (std::size_t i = 0; i < wave.enemySpawnPoints.size(); ++i)
+      if (!Standable(level, wave.enemySpawnPoints[i], levelPath,
+                     wavePath + ".enemySpawnPoints[" + std::to_string(i) + "]"))
+        return false;
+    return true;
+  }
+
+  bool Standable(const LevelData::Level& level, const LevelData::SpawnPoint& spawn, const std::string& levelPath,
+                 const std::string& path) {
+    const glm::vec3 p = spawn.position;
+    const float r = LevelData::kFighterRadius;
+    if (std::abs(p.x) > level.ground.size.x / 2.f - r || std::abs(p.z) > level.ground.size.y / 2.f - r)
+      return Fail(path + ".position", "not on the ground (keep " + Short(r) + " inside its edges)");
+    if (std::abs(p.y) > LevelData::kMaxSpawnHeight)
+      return Fail(path + ".position", "not on the ground (y must be within " + Short(LevelData::kMaxSpawnHeight) + " of 0)");
+    const auto blocks = [&](const LevelData::Box& box) {
+      const float bottom = box.center.y - box.size.y / 2.f;
+      return bottom < LevelData::kFighterHeight && std::abs(p.x - box.center.x) < box.size.x / 2.f + r &&
+             std::abs(p.z - box.center.z) < box.size.z / 2.f + r;
+    };
+    for (std::size_t i = 0; i < level.walls.size(); ++i)
+      if (blocks(level.walls[i]))
+        return Fail(path + ".position", "inside " + levelPath + ".environment.walls[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < level.props.size(); ++i)
+      if (blocks(level.props[i].box))
+        return Fail(path + ".position", "inside " + levelPath + ".environment.props[" + std::to_string(i) + "] ('" +
+                                            level.props[i].name + "')");
+    return true;
+  }
+
+  static std::string Short(float v) {
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  }
+};
+
+}  // namespace
+
+LevelData::Result LevelData::Parse(std::string_view text, std::string_view fileName) {
+  Result result;
+  const std::string prefix = std::string(fileName) + ": ";
+  SyntaxCheck check;
+  if (!Json::sax_parse(text, &check)) {
+    result.error = prefix + "not valid JSON: " + check.message;
+    return result;
+  }
+  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  Reader reader;
+  std::vector<Level> levels;
+  if (reader.Object(document, "(document)", {"levels"})) {
+    if (const Json* list = reader.Field(document, "(document)", "levels");
+        list && reader.Array(*list, "levels", false)) {
+      levels.resize(list->size());
+      for (std::size_t i = 0; i < list->size(); ++i)
+        if (!reader.Level((*list)[i], "levels[" + std::to_string(i) + "]", levels[i])) break;
+    }
+  }
+  if (!reader.error.empty()) {
+    // "(document).levels: missing" reads as the field it is.
+    std::string error = reader.error;
+    if (error.starts_with("(document).")) error.erase(0, 11);
+    result.error = prefix + error;
+    return result;
+  }
+  result.levels = std::move(levels);
+  return result;
+}
+
+LevelData::Result LevelData::LoadEmbedded() {
+  const std::optional<std::string_view> text = EmbeddedData::Find(kFileName);
+  if (!text) return {{}, std::string(kFileName) + ": not built into the game"};
+  return Parse(*text, kFileName);
+}
+
+}  // namespace NALVEX::Gumbrawl
