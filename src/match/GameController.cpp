@@ -361,6 +361,12 @@ int TruncateToInt(float value) {
   return static_cast<int>(whole);
 }
 
+// 0 without a wallet, so a board in a scene without one still runs its timeline.
+int WalletBalance() {
+  const CoinManager* wallet = CoinManager::instance.Get();
+  return wallet ? wallet->Coins() : 0;
+}
+
 void ShowButton(const platform::Ref<platform::Animator>& button, std::string_view state) {
   if (!button) return;
   button->Object().SetActive(true);
@@ -371,8 +377,7 @@ void ShowButton(const platform::Ref<platform::Animator>& button, std::string_vie
 }  // namespace
 
 platform::Routine GameController::ShowScore() {
-  const CoinManager* wallet = CoinManager::instance.Get();
-  const int balanceBefore = wallet ? wallet->Coins() : 0;
+  const int balanceBefore = WalletBalance();
   const bool lost = player && player->isDead;
   if (AudioManager* audio = AudioManager::instance.Get()) {
     if (lost)
@@ -418,8 +423,7 @@ platform::Routine GameController::SpawnConfettiBlastParticles() {
 void GameController::ClaimDoubleRewards() { StartRoutine(ClaimDoubleRewardsCo()); }
 
 platform::Routine GameController::ClaimDoubleRewardsCo() {
-  const CoinManager* wallet = CoinManager::instance.Get();
-  const int balanceBefore = wallet ? wallet->Coins() : 0;
+  const int balanceBefore = WalletBalance();
   const std::string shown = earnedCoinsText ? earnedCoinsText->GetText() : std::string();
   int earned = 0;
   const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), earned);

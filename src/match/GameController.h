@@ -30,8 +30,8 @@ class RageCam;
 /// The match controller: the one component of the game scene that runs the fights. It loads
 /// the progress through the level roster, sets up a wave when play is pressed, counts the
 /// falls, brings replacements from the wave's reserve, marks the last enemy, ends a wave won
-/// or lost, and shows the level around the fight (wave progress bar, title, indicators,
-/// environment, camera).
+/// or lost with its score board and rewards (500 or 150 coins, doubled by a claim), and shows
+/// the level around the fight (wave progress bar, title, indicators, environment, camera).
 ///
 /// The scene fills the public fields on an inactive object and then activates it: creation
 /// (the singleton rule and the opening sequence) happens on that first activation.

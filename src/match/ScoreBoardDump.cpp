@@ -1,5 +1,7 @@
 #include "match/ScoreBoardDump.h"
 
+#include <type_traits>
+
 #include "match/GameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/backends/headless/StateDump.h"
