@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+
 #include <algorithm>
 
+#include "platform/backends/desktop/DriverAllocationScope.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -14,6 +16,7 @@ namespace platform {
 namespace {
 
 DesktopWindow* gOpen = nullptr;
+
 
 // Scancodes, not keycodes: WASD stays where it is on any keyboard layout.
 Key KeyFromScancode(SDL_Scancode code) {
@@ -59,6 +62,7 @@ DesktopWindow::DesktopWindow(const Def& def) : def(def), devices(std::make_uniqu
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Create(const Def& def, std::string& error) {
   PLATFORM_ASSERT(gOpen == nullptr, "only one DesktopWindow may be open at a time");
+  const DriverAllocationScope driverStartUp;
   // Touches arrive as fingers; SDL's made-up mouse events for them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -232,10 +236,3 @@ double DesktopWindow::Seconds() {
 }
 
 }  // namespace platform
-
-// The GL driver (Mesa, loaded by SDL) keeps allocations from its start-up for the life of the
-// process and unloads before the leak check, so its frames cannot be named. Every such leak
-// goes through the window's creation; the leak checker of sanitizer builds skips those only.
-extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:platform::DesktopWindow::Create\n";
-}

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/backends/desktop/DriverAllocationScope.h"
+
 namespace platform {
 
 namespace {
@@ -31,7 +33,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+  {
+    const DriverAllocationScope driver;
+    glCompileShader(shader);
+  }
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
@@ -59,7 +64,10 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource, const cha
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
-  glLinkProgram(program);
+  {
+    const DriverAllocationScope driver;
+    glLinkProgram(program);
+  }
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/backends/desktop/DriverAllocationScope.h"
+
 namespace platform {
 
 QuadBatch::QuadBatch() {
@@ -47,7 +49,10 @@ int QuadBatch::Flush(unsigned texture) {
                GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
                GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  {
+    const DriverAllocationScope driver;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  }
   glBindVertexArray(0);
   const int quads = static_cast<int>(vertices.size() / 4);
   vertices.clear();

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "platform/backends/desktop/DriverAllocationScope.h"
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
 #include "platform/core/Log.h"
@@ -172,8 +173,11 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   glBindTexture(GL_TEXTURE_2D, texture ? resources.TextureFor(texture) : resources.White());
   const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
   glBindVertexArray(buffers.vertexArray);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+  {
+    const DriverAllocationScope driver;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+  }
   glBindVertexArray(0);
   ++stats.drawCalls;
   stats.triangles += sub.indexCount / 3;
