@@ -1,0 +1,145 @@
+#include "fighters/FighterRig.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using platform::Mesh;
+using platform::MeshBuilder;
+
+constexpr float kSpineHeight = FighterRig::kHipHeight + 0.05f;  // the body's one bone, at bind time
+constexpr float kTorsoRadius = 0.24f;
+constexpr float kTorsoHeight = 0.8f;
+constexpr float kTorsoCentre = 1.22f;
+constexpr float kHeadRadius = 0.21f;
+constexpr float kHeadCentre = 1.84f;
+constexpr glm::vec3 kShoulder{0.33f, 0.62f, 0.f};  // from the spine
+constexpr float kArmLength = 0.5f;
+constexpr float kLegLength = 0.85f;
+
+// Appends `part` turned half a turn about Y (its uv seam goes to the back, so a texture's
+// u = 0.5 faces forward) and moved up by `lift`, with its v squeezed into [v0, v1] of the
+// outfit texture, as one more sub-mesh weighted wholly to bone 0.
+void Append(Mesh::Def& def, const Mesh& part, float lift, float v0, float v1) {
+  const auto base = static_cast<std::uint32_t>(def.positions.size());
+  const auto start = static_cast<std::uint32_t>(def.indices.size());
+  for (std::size_t i = 0; i < part.VertexCount(); ++i) {
+    const glm::vec3 p = part.Positions()[i];
+    const glm::vec3 n = part.Normals()[i];
+    def.positions.push_back({-p.x, p.y + lift, -p.z});
+    def.normals.push_back({-n.x, n.y, -n.z});
+    const glm::vec2 uv = part.Uvs()[i];
+    def.uvs.push_back({uv.x, v0 + uv.y * (v1 - v0)});
+    def.boneWeights.push_back({});
+  }
+  for (std::uint32_t index : part.Indices()) def.indices.push_back(base + index);
+  def.subMeshes.push_back({start, static_cast<std::uint32_t>(part.Indices().size())});
+}
+
+const std::shared_ptr<const Mesh>& BodyMesh() {
+  static const std::shared_ptr<const Mesh> mesh = [] {
+    Mesh::Def def{.name = "FighterBody"};
+    const auto head = MeshBuilder::Sphere("head", kHeadRadius, 20, 12);
+    const auto torso = MeshBuilder::Capsule("torso", kTorsoRadius, kTorsoHeight, 20, 6);
+    Append(def, *head, kHeadCentre, 0.5f, 1.f);  // slot 0: the face changes here
+    Append(def, *torso, kTorsoCentre, 0.f, 0.5f);
+    def.bindPoses.push_back(glm::translate(glm::mat4(1.f), glm::vec3(0.f, -kSpineHeight, 0.f)));
+    return Mesh::Create(std::move(def));
+  }();
+  return mesh;
+}
+
+const std::shared_ptr<const Mesh>& ArmMesh() {
+  static const auto mesh = MeshBuilder::Capsule("FighterArm", 0.075f, kArmLength, 12, 3);
+  return mesh;
+}
+const std::shared_ptr<const Mesh>& FistMesh() {
+  static const auto mesh = MeshBuilder::Sphere("FighterFist", 0.095f, 12, 8);
+  return mesh;
+}
+const std::shared_ptr<const Mesh>& LegMesh() {
+  static const auto mesh = MeshBuilder::Capsule("FighterLeg", 0.1f, kLegLength, 12, 3);
+  return mesh;
+}
+const std::shared_ptr<const Mesh>& FootMesh() {
+  static const auto mesh = MeshBuilder::Box("FighterFoot", {0.16f, 0.1f, 0.3f});
+  return mesh;
+}
+
+std::shared_ptr<const platform::Material> Plain(const char* name, platform::Color color) {
+  auto material = std::make_shared<platform::Material>(name);
+  material->color = color;
+  return material;
+}
+
+platform::SceneObject& Part(platform::Scene& scene, const char* name, platform::Transform& parent, glm::vec3 at) {
+  platform::SceneObject& o = scene.CreateObject(name, &parent);
+  o.GetTransform().SetLocalPosition(at);
+  return o;
+}
+
+void Draw(platform::SceneObject& o, const std::shared_ptr<const Mesh>& mesh,
+          const std::shared_ptr<const platform::Material>& material) {
+  auto& renderer = o.AddComponent<platform::MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.SetSharedMaterials({material});
+}
+
+}  // namespace
+
+FighterRig::Parts FighterRig::Build(platform::Scene& scene, platform::SceneObject& fighter, const Def& def) {
+  const auto skin = Plain("FighterSkin", def.skin);
+  const auto legs = Plain("FighterLegs", def.legs);
+  Parts parts;
+
+  platform::SceneObject& model = Part(scene, "Model", fighter.GetTransform(), {0.f, 0.f, 0.f});
+  model.GetTransform().SetLocalScale(glm::vec3(kModelScale));
+  platform::SceneObject& body = Part(scene, "Body", model.GetTransform(), {0.f, 0.f, 0.f});
+  platform::SceneObject& hips = Part(scene, "Hips", model.GetTransform(), {0.f, kHipHeight, 0.f});
+  platform::SceneObject& spine = Part(scene, "Spine", hips.GetTransform(), {0.f, kSpineHeight - kHipHeight, 0.f});
+  platform::SceneObject& head = Part(scene, "Head", spine.GetTransform(), {0.f, kHeadCentre - kSpineHeight, 0.f});
+
+  auto& skinned = body.AddComponent<platform::SkinnedMeshRenderer>();
+  skinned.mesh = BodyMesh();
+  auto headMaterial = std::make_shared<platform::Material>("FighterHead");
+  auto torsoMaterial = std::make_shared<platform::Material>("FighterTorso");
+  if (def.bodyTexture) {
+    headMaterial->SetMainTexture(def.bodyTexture);
+    torsoMaterial->SetMainTexture(def.bodyTexture);
+  } else {
+    headMaterial->color = def.skin;
+    torsoMaterial->color = def.legs;
+  }
+  skinned.SetSharedMaterials({headMaterial, torsoMaterial});
+  skinned.bones = {spine};
+  skinned.rootBone = hips;
+  parts.body = skinned;
+  parts.head = head;
+
+  for (const float side : {-1.f, 1.f}) {
+    const bool left = side < 0.f;
+    platform::SceneObject& arm =
+        Part(scene, left ? "ArmL" : "ArmR", spine.GetTransform(), {side * kShoulder.x, kShoulder.y, 0.f});
+    Draw(Part(scene, left ? "ArmLMesh" : "ArmRMesh", arm.GetTransform(), {0.f, -kArmLength / 2.f, 0.f}), ArmMesh(), skin);
+    platform::SceneObject& fist = Part(scene, left ? "FistL" : "FistR", arm.GetTransform(), {0.f, -kArmLength - 0.05f, 0.f});
+    Draw(fist, FistMesh(), skin);
+    (left ? parts.fistL : parts.fistR) = fist;
+
+    platform::SceneObject& leg = Part(scene, left ? "LegL" : "LegR", hips.GetTransform(), {side * 0.12f, 0.f, 0.f});
+    Draw(Part(scene, left ? "LegLMesh" : "LegRMesh", leg.GetTransform(), {0.f, -kLegLength / 2.f, 0.f}), LegMesh(), legs);
+    platform::SceneObject& foot = Part(scene, left ? "FootL" : "FootR", leg.GetTransform(), {0.f, -kLegLength + 0.05f, 0.07f});
+    Draw(foot, FootMesh(), legs);
+    if (!left) parts.footR = foot;
+  }
+  return parts;
+}
+
+}  // namespace NALVEX::Gumbrawl

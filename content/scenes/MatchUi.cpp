@@ -1,0 +1,281 @@
+#include "scenes/MatchUi.h"
+
+#include <memory>
+#include <string>
+
+#include "art/SpriteArt.h"
+#include "match/LevelInfoBar.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Clip.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/Assert.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/UiRect.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using platform::Alignment;
+using platform::Color;
+using platform::ColorFromBytes;
+using platform::SceneObject;
+using platform::UiRect;
+
+const Color kWhite{1.f, 1.f, 1.f, 1.f};
+const Color kInk = ColorFromBytes(30, 30, 40);
+const Color kDim = ColorFromBytes(10, 12, 20, 150);
+
+// A child placed by point anchors: `anchor` and `pivot` as fractions, `position` the pivot's
+// offset from the anchor and `size` in layout units.
+SceneObject& Place(platform::Scene& scene, const std::string& name, SceneObject& parent, glm::vec2 anchor,
+                   glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+  SceneObject& o = scene.CreateObject(name, &parent.GetTransform());
+  UiRect& rect = UiRect::Ensure(o);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetPivot(pivot);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return o;
+}
+
+// A child that fills its parent.
+SceneObject& Fill(platform::Scene& scene, const std::string& name, SceneObject& parent) {
+  SceneObject& o = scene.CreateObject(name, &parent.GetTransform());
+  UiRect& rect = UiRect::Ensure(o);
+  rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  rect.SetSizeDelta({0.f, 0.f});
+  rect.SetAnchoredPosition({0.f, 0.f});
+  return o;
+}
+
+platform::Image& Picture(SceneObject& o, const std::string& sprite, Color color = kWhite, bool takesPointers = false) {
+  auto& image = o.AddComponent<platform::Image>(sprite);
+  image.color = color;
+  image.raycastTarget = takesPointers;
+  return image;
+}
+
+platform::Text& Label(SceneObject& o, const std::string& text, float size, Color color = kWhite,
+                      Alignment alignment = Alignment::MiddleCenter) {
+  auto& label = o.AddComponent<platform::Text>(text);
+  label.fontSize = size;
+  label.color = color;
+  label.alignment = alignment;
+  label.raycastTarget = false;
+  return label;
+}
+
+platform::Button& ButtonOn(platform::Scene& scene, SceneObject& o, const std::string& sprite, Color color,
+                           const std::string& text, float textSize) {
+  Picture(o, sprite, color, true);
+  auto& button = o.AddComponent<platform::Button>();
+  if (!text.empty()) Label(Fill(scene, "Label", o), text, textSize, kInk);
+  return button;
+}
+
+// A pop: scale 0 to a little over 1 and back to 1 (the score board's buttons, the banner).
+std::shared_ptr<const platform::Clip> Pop(const char* name) {
+  auto made = platform::Clip::Create(
+      {.name = name,
+       .length = 0.35f,
+       .tracks = {platform::ClipTrack::LocalScale("", {{0.f, glm::vec3(0.f)}, {0.25f, glm::vec3(1.15f)}, {0.35f, glm::vec3(1.f)}})}});
+  PLATFORM_ASSERT(made.Ok(), "MatchUi: a built-in clip is broken");
+  return made.value;
+}
+
+// Both board buttons share one controller: each is told which state to play.
+std::shared_ptr<const platform::AnimatorController> BoardButtonController() {
+  static const auto controller = [] {
+    using platform::AnimatorController;
+    AnimatorController::Layer layer{.name = "Base", .defaultState = "Shown"};
+    layer.states = {{.name = "Shown"},
+                    {.name = "ClaimAppear", .clip = Pop("ClaimAppear")},
+                    {.name = "NextWaveButtonAppear", .clip = Pop("NextWaveButtonAppear")}};
+    layer.transitions = {{.from = "ClaimAppear", .to = "Shown", .exitTime = 1.f},
+                         {.from = "NextWaveButtonAppear", .to = "Shown", .exitTime = 1.f}};
+    auto made = AnimatorController::Create({.name = "ScoreBoardButton", .layers = {std::move(layer)}});
+    PLATFORM_ASSERT(made.Ok(), "MatchUi: the board buttons' controller is broken");
+    return made.value;
+  }();
+  return controller;
+}
+
+// A level picture holder: its picture sits on the first child of its first child.
+platform::Image& LevelPictureHolder(platform::Scene& scene, const std::string& name, SceneObject& panel) {
+  SceneObject& holder = Place(scene, name, panel, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 60.f});
+  platform::Image& frame = Picture(holder, SpriteArt::kPanel, ColorFromBytes(30, 30, 40, 200));
+  SceneObject& inner = Fill(scene, "Frame", holder);
+  SceneObject& picture = Place(scene, "Picture", inner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {88.f, 52.f});
+  Picture(picture, SpriteArt::LevelPicture(0));
+  return frame;
+}
+
+void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, MatchUi::Refs& refs) {
+  SceneObject& hud = Fill(scene, "Hud", canvas);
+  SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {720.f, 90.f});
+  auto& row = panel.AddComponent<platform::HorizontalLayout>();
+  row.spacing = 6.f;
+  row.childAlignment = Alignment::MiddleCenter;
+  refs.levelInfoPanel = panel;
+  refs.currentLevelImage = LevelPictureHolder(scene, "CurrentLevelImage", panel);
+  refs.nextLevelImage = LevelPictureHolder(scene, "NextLevelImage", panel);
+
+  refs.levelName = Label(Place(scene, "LevelName", hud, {0.f, 1.f}, {0.f, 1.f}, {24.f, -20.f}, {300.f, 40.f}), "", 26.f,
+                         kWhite, Alignment::UpperLeft);
+  refs.waveTitle = Label(Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {300.f, 44.f}), "", 34.f);
+
+  SceneObject& enemies = Place(scene, "EnemiesInfo", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -20.f}, {220.f, 32.f});
+  auto& enemyRow = enemies.AddComponent<platform::HorizontalLayout>();
+  enemyRow.spacing = 6.f;
+  enemyRow.childAlignment = Alignment::MiddleRight;
+  for (int i = 0; i < indicatorCount; ++i) {
+    SceneObject& indicator =
+        Place(scene, "Indicator" + std::to_string(i), enemies, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {28.f, 28.f});
+    refs.indicators.emplace_back(Picture(indicator, SpriteArt::kIndicator));
+    indicator.SetActive(false);
+  }
+
+  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 150.f}, {96.f, 96.f});
+  refs.warning = Picture(warning, SpriteArt::kWarning);
+  warning.SetActive(false);
+}
+
+void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
+  SceneObject& controls = Fill(scene, "Controls", canvas);
+  refs.controls = controls;
+
+  SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
+  Picture(stick, SpriteArt::kJoystickBack, kWhite, true);
+  auto& joystick = stick.AddComponent<platform::Joystick>();
+  SceneObject& handle = Place(scene, "Handle", stick, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+  Picture(handle, SpriteArt::kJoystickHandle);
+  joystick.handle = UiRect::Ensure(handle);
+  joystick.handleRange = 0.6f;
+  joystick.deadZone = 0.1f;
+  refs.joystick = joystick;
+
+  SceneObject& attack = Place(scene, "AttackButton", controls, {1.f, 0.f}, {0.5f, 0.5f}, {-170.f, 170.f}, {180.f, 180.f});
+  Picture(attack, SpriteArt::kAttackButton, kWhite, true);
+  refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
+
+  SceneObject& bar = Place(scene, "RageBar", controls, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f}, {420.f, 26.f});
+  Picture(bar, SpriteArt::kPanel, ColorFromBytes(20, 20, 30, 200));
+  Label(Place(scene, "RageLabel", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 4.f}, {200.f, 28.f}), "RAGE", 20.f);
+  SceneObject& area = Fill(scene, "FillArea", bar);
+  SceneObject& fill = Fill(scene, "Fill", area);
+  Picture(fill, SpriteArt::kPanel, ColorFromBytes(230, 50, 30));
+  auto& slider = bar.AddComponent<platform::Slider>();
+  slider.fillRect = UiRect::Ensure(fill);
+  slider.interactable = false;
+  refs.rageSlider = slider;
+  controls.SetActive(false);
+}
+
+void BuildMenu(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
+  SceneObject& menu = Fill(scene, "Menu", canvas);
+  refs.menu = menu;
+  Label(Place(scene, "Title", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {600.f, 90.f}), "GUMBRAWL", 72.f,
+        ColorFromBytes(255, 220, 60));
+  SceneObject& play = Place(scene, "PlayButton", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -80.f}, {260.f, 84.f});
+  refs.playButton = ButtonOn(scene, play, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "PLAY", 40.f);
+
+  SceneObject& on = Place(scene, "SoundOnButton", menu, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {64.f, 64.f});
+  refs.soundOnButton = ButtonOn(scene, on, SpriteArt::kSoundOn, kWhite, "", 0.f);
+  SceneObject& off = Place(scene, "SoundOffButton", menu, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {64.f, 64.f});
+  refs.soundOffButton = ButtonOn(scene, off, SpriteArt::kSoundOff, kWhite, "", 0.f);
+
+  SceneObject& wallet = Place(scene, "Wallet", menu, {0.f, 0.f}, {0.f, 0.f}, {24.f, 24.f}, {220.f, 48.f});
+  Picture(Place(scene, "CoinIcon", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {44.f, 44.f}), SpriteArt::kCoin);
+  refs.wallet = Label(Place(scene, "WalletCoins", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {54.f, 0.f}, {160.f, 44.f}), "0",
+                      32.f, kWhite, Alignment::MiddleLeft);
+}
+
+void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
+  SceneObject& board = Fill(scene, "ScoreBoard", canvas);
+  refs.scoreBoard = board;
+  Picture(board, "", kDim, true);  // covers the menu under it
+  SceneObject& card = Place(scene, "Card", board, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 440.f});
+  Picture(card, SpriteArt::kPanel, ColorFromBytes(245, 240, 230));
+  refs.matchResult = Picture(Place(scene, "MatchResult", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {120.f, 120.f}),
+                             SpriteArt::kMatchWin);
+  Label(Place(scene, "EarnedLabel", card, {0.5f, 1.f}, {0.5f, 1.f}, {-70.f, -160.f}, {200.f, 40.f}), "EARNED", 26.f, kInk);
+  refs.earnedCoins = Label(Place(scene, "EarnedCoins", card, {0.5f, 1.f}, {0.5f, 1.f}, {90.f, -160.f}, {160.f, 40.f}), "0",
+                           32.f, kInk);
+  SceneObject& total = Place(scene, "Total", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -220.f}, {300.f, 48.f});
+  SceneObject& target = Place(scene, "CoinTarget", total, {0.f, 0.5f}, {0.5f, 0.5f}, {30.f, 0.f}, {44.f, 44.f});
+  Picture(target, SpriteArt::kCoin);
+  refs.coinTarget = target;
+  refs.finalCoins = Label(Place(scene, "FinalCoins", total, {0.f, 0.5f}, {0.f, 0.5f}, {64.f, 0.f}, {220.f, 44.f}), "0", 36.f,
+                          kInk, Alignment::MiddleLeft);
+  refs.coinOrigin = Place(scene, "CoinOrigin", card, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -90.f}, {10.f, 10.f});
+
+  SceneObject& claim = Place(scene, "ClaimButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {-125.f, 30.f}, {220.f, 76.f});
+  refs.claimButton = ButtonOn(scene, claim, SpriteArt::kPanel, ColorFromBytes(250, 200, 60), "CLAIM x2", 30.f);
+  refs.claimAnimator = claim.AddComponent<platform::Animator>(BoardButtonController());
+  claim.SetActive(false);
+  SceneObject& next = Place(scene, "NextWaveButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {125.f, 30.f}, {220.f, 76.f});
+  refs.nextWaveButton = ButtonOn(scene, next, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "NEXT", 30.f);
+  refs.nextWaveAnimator = next.AddComponent<platform::Animator>(BoardButtonController());
+  next.SetActive(false);
+  board.SetActive(false);
+}
+
+// Templates stay under an inactive holder; their own flags are on, so copies come out active.
+void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
+  SceneObject& holder = Fill(scene, "UiTemplates", canvas);
+  holder.SetActive(false);
+
+  SceneObject& cell = Place(scene, "LevelInfoBar", holder, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {20.f, 60.f});
+  auto& bar = cell.AddComponent<LevelInfoBar>();
+  SceneObject& face = Fill(scene, "Face", cell);
+  bar.image = Picture(face, SpriteArt::kCellFace);
+  SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 2.f}, {22.f, 22.f});
+  bar.bossIcon = Picture(icon, SpriteArt::kBossIcon);
+  icon.SetActive(false);
+  auto& pulse = cell.AddComponent<platform::ClipPlayer>();
+  pulse.playAutomatically = false;
+  auto clip = platform::Clip::Create(
+      {.name = "CurrentWavePulse",
+       .length = 0.8f,
+       .loop = true,
+       .tracks = {platform::ClipTrack::LocalScale("Face", {{0.f, glm::vec3(1.f)}, {0.4f, glm::vec3(1.2f, 1.1f, 1.f)}, {0.8f, glm::vec3(1.f)}})}});
+  PLATFORM_ASSERT(clip.Ok(), "MatchUi: the cell's clip is broken");
+  pulse.clip = clip.value;
+  bar.anim = pulse;
+  refs.cellTemplate = cell;
+
+  SceneObject& banner = Place(scene, "BossFight", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {520.f, 110.f});
+  Picture(banner, SpriteArt::kPanel, ColorFromBytes(150, 20, 30, 230));
+  Label(Fill(scene, "Label", banner), "BOSS FIGHT!", 64.f, ColorFromBytes(255, 220, 60));
+  auto& bannerPop = banner.AddComponent<platform::ClipPlayer>();
+  bannerPop.clip = Pop("BossFightAppear");
+  refs.bossBanner = banner;
+
+  SceneObject& coin = Place(scene, "CoinVFX", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f});
+  Picture(coin, SpriteArt::kCoin);
+  refs.coinVfx = coin;
+}
+
+}  // namespace
+
+MatchUi::Refs MatchUi::Build(platform::Scene& scene, int indicatorCount) {
+  Refs refs;
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<platform::Canvas>();
+  canvas.referenceResolution = {kReferenceWidth, kReferenceHeight};
+  canvas.matchWidthOrHeight = 0.5f;
+  refs.canvas = canvasObject;
+  // Drawn in this order: the fight's read-outs, the controls, then the overlays above them.
+  BuildHud(scene, canvasObject, indicatorCount, refs);
+  BuildControls(scene, canvasObject, refs);
+  BuildMenu(scene, canvasObject, refs);
+  BuildScoreBoard(scene, canvasObject, refs);
+  BuildTemplates(scene, canvasObject, refs);
+  return refs;
+}
+
+}  // namespace NALVEX::Gumbrawl

@@ -1,0 +1,78 @@
+#pragma once
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/input/Joystick.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerTrigger.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace NALVEX::Gumbrawl {
+
+/// The match screen's user interface, laid out for a 1280 × 720 reference screen under one
+/// screen-space canvas named "Canvas" (the toasts' parent). Only layout and looks live here;
+/// the scene binds the controls to the managers. Object names are unique, so a headless
+/// script can click "PlayButton", "NextWaveButton" or "ClaimButton" by name.
+///
+///   Canvas/Hud          wave progress bar ("LevelInfoPanel": current level's picture, the
+///                       cells, next level's picture), level name, wave title, enemy
+///                       indicators, warning sign (hidden)
+///   Canvas/Controls     joystick, attack control, rage bar; hidden until play is pressed
+///   Canvas/Menu         the overlay between waves: title, play button, sound switch, wallet
+///   Canvas/ScoreBoard   hidden: result picture, earned and final coins, claim and next-wave
+///                       buttons (hidden, each with an Animator that has "ClaimAppear" and
+///                       "NextWaveButtonAppear"), the coin flights' origin and target
+///   Canvas/UiTemplates  inactive: the progress bar cell, the boss banner, the flying coin
+class MatchUi {
+ public:
+  /// Layout units of the reference screen.
+  static constexpr float kReferenceWidth = 1280.f;
+  static constexpr float kReferenceHeight = 720.f;
+
+  struct Refs {
+    platform::Ref<platform::SceneObject> canvas;
+    platform::Ref<platform::SceneObject> controls;
+    platform::Ref<platform::SceneObject> menu;
+    platform::Ref<platform::SceneObject> scoreBoard;
+    platform::Ref<platform::Button> playButton;
+    platform::Ref<platform::Joystick> joystick;
+    platform::Ref<platform::PointerTrigger> attackControl;
+    platform::Ref<platform::Slider> rageSlider;
+    platform::Ref<platform::SceneObject> levelInfoPanel;
+    platform::Ref<platform::Image> currentLevelImage;
+    platform::Ref<platform::Image> nextLevelImage;
+    platform::Ref<platform::Text> levelName;
+    platform::Ref<platform::Text> waveTitle;
+    std::vector<platform::Ref<platform::Image>> indicators;
+    platform::Ref<platform::Image> warning;
+    platform::Ref<platform::Button> soundOnButton;
+    platform::Ref<platform::Button> soundOffButton;
+    platform::Ref<platform::Text> wallet;
+    platform::Ref<platform::Image> matchResult;
+    platform::Ref<platform::Text> earnedCoins;
+    platform::Ref<platform::Text> finalCoins;
+    platform::Ref<platform::Button> claimButton;
+    platform::Ref<platform::Animator> claimAnimator;
+    platform::Ref<platform::Button> nextWaveButton;
+    platform::Ref<platform::Animator> nextWaveAnimator;
+    platform::Ref<platform::SceneObject> coinOrigin;
+    platform::Ref<platform::SceneObject> coinTarget;
+    /// Templates (under the inactive "UiTemplates").
+    platform::Ref<platform::SceneObject> cellTemplate;
+    platform::Ref<platform::SceneObject> bossBanner;
+    platform::Ref<platform::SceneObject> coinVfx;
+  };
+
+  /// Builds the interface with `indicatorCount` enemy indicators.
+  static Refs Build(platform::Scene& scene, int indicatorCount);
+};
+
+}  // namespace NALVEX::Gumbrawl

@@ -1,0 +1,293 @@
+#include "scenes/SampleScene.h"
+
+#include <string>
+
+#include "art/EffectArt.h"
+#include "art/OutfitArt.h"
+#include "art/SpriteArt.h"
+#include "combat/EnemyController.h"
+#include "combat/ParticleManager.h"
+#include "combat/PlayerController.h"
+#include "fighters/FighterFactory.h"
+#include "helpers/InputManager.h"
+#include "match/GameController.h"
+#include "menus/AudioManager.h"
+#include "menus/AudioPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/JoystickController.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/os/Os.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneRegistry.h"
+#include "rage/RageCam.h"
+#include "rage/RageMeter.h"
+#include "rage/TimeManager.h"
+#include "scenes/LevelEnvironment.h"
+#include "scenes/MatchUi.h"
+#include "sounds/SoundBank.h"
+#include "wardrobe/CoinManager.h"
+#include "wardrobe/OutfitManager.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using platform::Ref;
+using platform::SceneObject;
+
+constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
+constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
+// The camera looks at the fighter's chest.
+constexpr glm::vec3 kLookAtOffset{0.f, 0.75f, 0.f};
+
+platform::AudioSource& SoundPlayer(platform::Scene& scene, SceneObject& parent, const char* name,
+                                   std::shared_ptr<const platform::AudioClip> clip) {
+  SceneObject& o = scene.CreateObject(name, &parent.GetTransform());
+  auto& player = o.AddComponent<platform::AudioSource>();
+  player.clip = std::move(clip);
+  return player;
+}
+
+// Gives a button its click sound (0..4 picks the pitch).
+void ClickSound(const Ref<platform::Button>& button, int index) {
+  if (button) button->Object().AddComponent<AudioPlayer>().index = index;
+}
+
+struct Built {
+  std::vector<Level> levels;
+  Ref<PlayerController> player;
+  Ref<SceneObject> enemyTemplate;
+  Ref<SceneObject> camera;
+  Ref<RageCam> rageCam;
+  MatchUi::Refs ui;
+  Ref<platform::JoystickController> stick;
+  Ref<SceneObject> confetti;
+  Ref<SceneObject> damageNumber;
+  std::vector<Ref<SceneObject>> hitFxs;
+};
+
+std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Level>& data, Built& built) {
+  platform::NavMesh& navMesh = scene.Service<platform::NavMesh>();
+  const LevelEnvironment::Layers layers{.ground = SampleScene::kGroundLayer,
+                                        .obstacle = SampleScene::kObstacleLayer,
+                                        .enemy = SampleScene::kEnemyLayer};
+  for (std::size_t i = 0; i < data.size(); ++i)
+    built.levels.push_back(LevelEnvironment::Build(scene, data[i], static_cast<int>(i), layers, navMesh));
+  // One mesh for every level: they stand apart, so their walkable areas never join.
+  platform::NavMeshBuildSettings settings;
+  settings.agentRadius = 0.3f;
+  const platform::NavMeshBuildResult nav = navMesh.Build(settings);
+  if (!nav.ok) return "navigation mesh: " + nav.error;
+
+  SceneObject& templates = scene.CreateObject("Templates");
+  templates.SetActive(false);
+  FighterFactory::EnemyDef enemyDef;
+  enemyDef.layer = SampleScene::kEnemyLayer;
+  enemyDef.bossIndex = -1;  // an ordinary enemy takes its damage faces from its own outfit
+  EnemyController& enemy = FighterFactory::Enemy(scene, &templates.GetTransform(), enemyDef);
+  built.enemyTemplate = enemy.Object();
+  for (int v = 0; v < 3; ++v) built.hitFxs.emplace_back(EffectArt::HitFx(scene, templates.GetTransform(), v));
+  built.confetti = EffectArt::Confetti(scene, templates.GetTransform());
+  built.damageNumber = EffectArt::DamageNumber(scene, templates.GetTransform());
+
+  const std::vector<Outfit> outfits = OutfitArt::Catalogue();
+  PlayerController& player = FighterFactory::Player(
+      scene, nullptr,
+      {.layer = SampleScene::kPlayerLayer,
+       .obstacles = platform::LayerMask::Of({SampleScene::kObstacleLayer}),
+       .enemies = platform::LayerMask::Of({SampleScene::kEnemyLayer}),
+       .bodyTexture = outfits.front().DefaultOutfit()});
+  built.player = player;
+
+  SceneObject& camera = scene.CreateObject("MatchCamera");
+  auto& lens = camera.AddComponent<platform::Camera>();
+  lens.isMain = true;
+  lens.fieldOfView = 55.f;
+  lens.nearClipPlane = 0.1f;
+  lens.farClipPlane = 250.f;
+  auto& rageCam = camera.AddComponent<RageCam>();
+  rageCam.lookAtOffset = kLookAtOffset;
+  built.camera = camera;
+  built.rageCam = rageCam;
+  platform::RenderSettings::Of(scene).ambientLight = platform::ColorFromBytes(110, 115, 130);
+  return {};
+}
+
+void BuildInterface(platform::Scene& scene, Built& built) {
+  built.ui = MatchUi::Build(scene, LevelData::kMaxEnemiesPerWave);
+  // The joystick moves and turns the fighter and, while its camera control is on, carries the
+  // camera; it sits with the controls, so it rests while they are hidden between waves.
+  auto& stick = built.ui.joystick->Object().AddComponent<platform::JoystickController>();
+  stick.joystick = built.ui.joystick;
+  stick.target = built.player->Object();
+  stick.cameraObject = built.camera;
+  stick.speed = 4.f;
+  stick.turnSpeed = 720.f;
+  built.stick = stick;
+}
+
+// Managers are filled on an inactive object and switched on together at the end, so each one's
+// creation sees its scene values.
+void BuildManagers(platform::Scene& scene, const Built& built) {
+  const MatchUi::Refs& ui = built.ui;
+  SceneObject& managers = scene.CreateObject("Managers");
+  managers.SetActive(false);
+  platform::Transform* root = &managers.GetTransform();
+
+  auto& input = scene.CreateObject("InputManager", root).AddComponent<Helpers::InputManager>();
+  const std::string_view platformName = platform::Os::PlatformName();
+  // Phones steer with the on-screen joystick and attack control; desktops and headless runs
+  // read the keyboard (and a script's axes and keys).
+  input.isMobileInput = platformName == "Android" || platformName == "iOS";
+  input.joystick = ui.joystick;
+
+  auto& rage = scene.CreateObject("RageMeter", root).AddComponent<RageMeter>();
+  rage.rageMeter = ui.rageSlider;
+  scene.CreateObject("TimeManager", root).AddComponent<TimeManager>();
+
+  SceneObject& audioObject = scene.CreateObject("AudioManager", root);
+  auto& audio = audioObject.AddComponent<AudioManager>();
+  audio.attackAudioClips = SoundBank::Punches();
+  audio.swordAudioClips = SoundBank::Swords();
+  audio.winAudio = SoundPlayer(scene, audioObject, "WinAudio", SoundBank::Win());
+  audio.loseAudio = SoundPlayer(scene, audioObject, "LoseAudio", SoundBank::Lose());
+  audio.itemUnlock = SoundPlayer(scene, audioObject, "ItemUnlockAudio", SoundBank::ItemUnlock());
+  Ref<platform::AudioSource>* buttons[] = {&audio.btn1, &audio.btn2, &audio.btn3, &audio.btn4, &audio.btn5};
+  for (int i = 0; i < 5; ++i)
+    *buttons[i] = SoundPlayer(scene, audioObject, ("ButtonAudio" + std::to_string(i + 1)).c_str(), SoundBank::Button(i));
+  audio.soundOnButton = ui.soundOnButton;
+  audio.soundOffButton = ui.soundOffButton;
+
+  auto& particles = scene.CreateObject("ParticleManager", root).AddComponent<ParticleManager>();
+  particles.confettiBlastRainbowPrefab = built.confetti;
+  particles.damagePopUp = built.damageNumber;
+  particles.SetHitFXs(built.hitFxs);
+
+  auto& outfits = scene.CreateObject("OutfitManager", root).AddComponent<OutfitManager>();
+  outfits.allOutfits = OutfitArt::Catalogue();
+  outfits.jiaoShen = OutfitArt::Boss(0);
+  outfits.bruise = OutfitArt::Boss(1);
+  outfits.sultan = OutfitArt::Boss(2);
+  outfits.bob = OutfitArt::Boss(3);
+
+  SceneObject& walletObject = scene.CreateObject("CoinManager", root);
+  auto& wallet = walletObject.AddComponent<CoinManager>();
+  // On the wallet's own object: the score board's pitch tween drives that object's player.
+  auto& coinAudio = walletObject.AddComponent<platform::AudioSource>();
+  coinAudio.clip = SoundBank::Coin();
+  wallet.coinAudio = coinAudio;
+  wallet.walletCoinsText = ui.wallet;
+  wallet.OnCoinsUpdated.AddListener([w = Ref<CoinManager>(wallet)] {
+    if (w) w->RefreshWalletCoins();
+  });
+
+  SceneObject& matchObject = scene.CreateObject("GameController", root);
+  auto& gc = matchObject.AddComponent<GameController>();
+  gc.controls = ui.controls;
+  gc.menu = ui.menu;
+  gc.player = built.player;
+  gc.enemyPrefab = built.enemyTemplate;
+  gc.levels = built.levels;
+  gc.waveTitleText = ui.waveTitle;
+  gc.enemiesInfo = ui.indicators;
+  gc.defaultColor = kIndicatorColor;
+  gc.killedEnemyColor = kKilledIndicatorColor;
+  gc.levelInfoPanel = ui.levelInfoPanel;
+  gc.levelInfoBar = ui.cellTemplate;
+  gc.currentLevelImage = ui.currentLevelImage;
+  gc.nextLevelImage = ui.nextLevelImage;
+  gc.levelNameText = ui.levelName;
+  for (std::size_t i = 0; i < built.levels.size(); ++i) gc.levelSprites.push_back(SpriteArt::LevelPicture(static_cast<int>(i)));
+  gc.bossFight = ui.bossBanner;
+  gc.claimButton = ui.claimAnimator;
+  gc.nextWaveButton = ui.nextWaveAnimator;
+  gc.scoreBoard = ui.scoreBoard;
+  gc.matchResultImage = ui.matchResult;
+  gc.matchWinSprite = SpriteArt::kMatchWin;
+  gc.matchLoseSprite = SpriteArt::kMatchLose;
+  gc.coinVFX = ui.coinVfx;
+  gc.origin = ui.coinOrigin;
+  gc.target = ui.coinTarget;
+  gc.earnedCoinsText = ui.earnedCoins;
+  gc.finalCoinsText = ui.finalCoins;
+  gc.warningImage = ui.warning;
+  gc.joystick = built.stick;
+  gc.rageCam = built.rageCam;
+
+  // The bindings of the scene: what the controls call.
+  const Ref<GameController> match(gc);
+  const Ref<Helpers::InputManager> reader(input);
+  const Ref<SceneObject> menu = ui.menu, controls = ui.controls;
+  ui.playButton->onClick.AddListener([match, menu, controls] {
+    if (!match) return;
+    // The controls first: a boss wave's banner goes up inside them.
+    if (menu) menu->SetActive(false);
+    if (controls) controls->SetActive(true);
+    match->StartGame();
+    match->ResetRageCam();
+  });
+  ui.nextWaveButton->onClick.AddListener([match] {
+    if (match) match->NextWave();
+  });
+  ui.attackControl->onPointerDown.AddListener([reader](const platform::PointerEventData&) {
+    if (reader) reader->IsAttacking(true);
+  });
+  ui.attackControl->onPointerUp.AddListener([reader](const platform::PointerEventData&) {
+    if (reader) reader->IsAttacking(false);
+  });
+  const Ref<AudioManager> sound(audio);
+  for (const Ref<platform::Button>& toggle : {ui.soundOnButton, ui.soundOffButton})
+    toggle->onClick.AddListener([sound] {
+      if (sound) sound->ToggleSound();
+    });
+  ClickSound(ui.playButton, 0);
+  ClickSound(ui.nextWaveButton, 1);
+  ClickSound(ui.claimButton, 2);
+  ClickSound(ui.soundOnButton, 3);
+  ClickSound(ui.soundOffButton, 3);
+
+  managers.SetActive(true);
+}
+
+}  // namespace
+
+void SampleScene::Register() {
+  platform::SceneRegistry::Register(kName, [](platform::Scene& scene) { Build(scene); });
+}
+
+void SampleScene::Build(platform::Scene& scene) {
+  const LevelData::Result roster = LevelData::LoadEmbedded();
+  if (!roster.Ok()) {
+    scene.FailBuild(roster.error);
+    return;
+  }
+  Build(scene, roster.levels);
+}
+
+void SampleScene::Build(platform::Scene& scene, std::string_view levelsJson) {
+  const LevelData::Result roster = LevelData::Parse(levelsJson);
+  if (!roster.Ok()) {
+    scene.FailBuild(roster.error);
+    return;
+  }
+  Build(scene, roster.levels);
+}
+
+void SampleScene::Build(platform::Scene& scene, const std::vector<LevelData::Level>& levels) {
+  if (levels.empty()) {
+    scene.FailBuild(std::string(LevelData::kFileName) + ": levels: empty");
+    return;
+  }
+  SpriteArt::RegisterAll(levels);
+  Built built;
+  if (std::string error = BuildWorld(scene, levels, built); !error.empty()) {
+    scene.FailBuild(error);
+    return;
+  }
+  BuildInterface(scene, built);
+  BuildManagers(scene, built);
+}
+
+}  // namespace NALVEX::Gumbrawl
