@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <nlohmann/json.hpp>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,6 +17,13 @@
 #include "app/AppTestSupport.h"
 #include "app/CommandLine.h"
 #include "app/RegisterScenes.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -55,7 +65,9 @@ TEST(DesktopSmoke, ScreenshotAfterFramesIsThePictureOfThatFrameEveryTime) {
         RunDesktop({"--frames", "5", "--width", "400", "--height", "240", "--screenshot", shot, "--data-dir", "data",
                     "--dump-state", "state.json"},
                    scratch);
-    if (NoGl(result)) GTEST_SKIP() << "no window or OpenGL ES 3 context can be made here: " << result.err;
+    if (NoGl(result)) {
+      GTEST_SKIP() << "no window or OpenGL ES 3 context can be made here: " << result.err;
+    }
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const Png png = ReadPng(scratch / shot);
     ASSERT_EQ(png.width, 400) << "the drawable of a 400 × 240 window";
@@ -69,12 +81,99 @@ TEST(DesktopSmoke, ScreenshotAfterFramesIsThePictureOfThatFrameEveryTime) {
   EXPECT_EQ(pictures[0], pictures[1]);
 }
 
+// Where the labels of scene `name` are on a `pixels` screen after `frames` fixed frames (the
+// same run in this process), with the colour each is drawn in.
+struct ShownLabel {
+  std::string text;
+  platform::Rect2D box;  // screen pixels, origin bottom-left
+  glm::vec4 color;
+};
+struct SceneLook {
+  bool hasCamera = false;
+  std::vector<ShownLabel> labels;
+};
+SceneLook LookAt(const std::string& name, glm::vec2 pixels, int frames) {
+  SceneLook look;
+  platform::Engine engine(platform::Engine::Def{});
+  platform::Input::SetScreenSize(pixels);
+  if (!engine.LoadScene(name)) return look;
+  for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60.0);
+  platform::Scene& scene = *engine.ActiveScene();
+  look.hasCamera = platform::Camera::Main(scene) != nullptr;
+  for (platform::Text* t : scene.FindComponents<platform::Text>()) {
+    platform::UiRect* r = t->Object().GetComponent<platform::UiRect>();
+    if (!t->Enabled() || t->text.empty() || !r || t->EffectiveColor().a < 0.5f) continue;
+    const std::optional<platform::Rect2D> box = r->ScreenRect();
+    if (!box) continue;
+    const platform::Rect2D on{glm::max(box->min, glm::vec2(0.f)), glm::min(box->max, pixels)};
+    if (on.Width() < 4.f || on.Height() < 4.f) continue;
+    look.labels.push_back({t->text, on, t->EffectiveColor()});
+  }
+  return look;
+}
+
+// Every registered scene, drawn by the real binary: a scene that shows something is not a
+// blank picture, and its labels' glyphs are where its layout puts them, in their colour.
+TEST(DesktopSmoke, EveryScenesScreenshotShowsItsLabelsWhereTheyAre) {
+  NALVEX::Gumbrawl::RegisterScenes();
+  constexpr int kWidth = 480, kHeight = 270, kFrames = 5;
+  for (const std::string& name : platform::SceneRegistry::Names()) {
+    SCOPED_TRACE(name);
+    TempDir scratch;
+    const apptest::ExeResult result =
+        RunDesktop({"--scene", name, "--frames", std::to_string(kFrames), "--width", std::to_string(kWidth),
+                    "--height", std::to_string(kHeight), "--screenshot", "shot.png", "--data-dir", "data"},
+                   scratch);
+    if (NoGl(result)) {
+    GTEST_SKIP() << result.err;
+  }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Png png = ReadPng(scratch / "shot.png");
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kHeight);
+    const auto pixel = [&png](int x, int yFromBottom) {
+      const std::size_t i = (static_cast<std::size_t>(png.height - 1 - yFromBottom) * png.width + x) * 4;
+      return glm::ivec3(png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]);
+    };
+    std::size_t distinct = 0;
+    for (std::size_t i = 4; i < png.rgba.size() && distinct == 0; i += 4)
+      distinct += std::memcmp(&png.rgba[i], &png.rgba[0], 3) != 0;
+
+    const SceneLook look = LookAt(name, {kWidth, kHeight}, kFrames);
+    if (!look.hasCamera && look.labels.empty()) {
+      EXPECT_EQ(distinct, 0u) << "a scene with nothing to draw is the clear colour alone";
+      continue;
+    }
+    EXPECT_GT(distinct, 0u) << "the picture is blank";
+    int labelsSeen = 0;
+    std::string missing;
+    for (const ShownLabel& label : look.labels) {
+      const glm::ivec3 want(glm::round(glm::vec3(label.color) * 255.f));
+      int near = 0;
+      for (int y = static_cast<int>(label.box.min.y); y < static_cast<int>(label.box.max.y); ++y)
+        for (int x = static_cast<int>(label.box.min.x); x < static_cast<int>(label.box.max.x); ++x) {
+          const glm::ivec3 d = glm::abs(pixel(x, y) - want);
+          near += d.x <= 24 && d.y <= 24 && d.z <= 24;
+        }
+      if (near >= 8)
+        ++labelsSeen;
+      else
+        missing += " '" + label.text + "'";
+    }
+    if (!look.labels.empty()) {
+      EXPECT_GT(labelsSeen, 0) << "no label's glyphs show where it is laid out:" << missing;
+    }
+  }
+}
+
 TEST(DesktopSmoke, AScreenshotThatCannotBeWrittenFailsTheRunWithOneLine) {
   TempDir scratch;
   // /proc exists, so the command line accepts it, but no file can be made there (not even by root).
   const apptest::ExeResult result =
       RunDesktop({"--frames", "1", "--screenshot", "/proc/gumbrawl-shot.png", "--data-dir", "data"}, scratch);
-  if (NoGl(result)) GTEST_SKIP() << result.err;
+  if (NoGl(result)) {
+    GTEST_SKIP() << result.err;
+  }
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("gumbrawl: screenshot '/proc/gumbrawl-shot.png': cannot write the file"),
             std::string::npos)
