@@ -19,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 
@@ -211,7 +212,12 @@ void SceneDrawer::CollectShadow(const Renderer& r) {
   // As wide as the body is across at its widest.
   if (!asked) radius = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
   if (radius <= 0.f) return;
-  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, lo.y + 0.02f, (lo.z + hi.z) * 0.5f), radius});
+  // A model built of parts (a skinned body over separate legs) stands where its outermost
+  // object is placed: the shadow goes down to that ground if the part ends above it.
+  const Transform* outermost = &r.GetTransform();
+  while (outermost->Parent()) outermost = outermost->Parent();
+  const float ground = std::min(lo.y, outermost->Position().y);
+  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, ground + 0.02f, (lo.z + hi.z) * 0.5f), radius});
 }
 
 void SceneDrawer::DrawShadows(const RenderView& view, RenderStats& stats) {

@@ -23,8 +23,9 @@ class Scene;
 /// Opaque surfaces first, then shadows, see-through surfaces far to near, then particles.
 ///
 /// Shadows: a renderer whose slot-0 material has the float "_BlobShadow" gets a round shadow
-/// of that radius (world units; 0 or less: none) under its lowest point; a skinned renderer
-/// without the property gets one sized from its bent shape (fighters).
+/// of that radius (world units; 0 or less: none); a skinned renderer without the property gets
+/// one as wide as its bent shape (fighters). It lies under the shape's middle, at its lowest
+/// point or, if lower, at the height of its outermost ancestor (a model's feet are there).
 class SceneDrawer {
  public:
   /// The material float that asks for (or, at 0, refuses) a blob shadow.
