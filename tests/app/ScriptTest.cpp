@@ -28,6 +28,8 @@ TEST(ScriptParse, EachCommandReadsItsArgument) {
       {"frames 0\r", Kind::Frames, 0.0, 0, ""},  // a script saved with CRLF line ends
       {"click Go", Kind::Click, 0.0, 0, "Go"},
       {"click Canvas/Play Button ", Kind::Click, 0.0, 0, "Canvas/Play Button"},  // names may hold spaces
+      {"pointer-down Attack", Kind::PointerDown, 0.0, 0, "Attack"},
+      {"pointer-up Canvas/Attack", Kind::PointerUp, 0.0, 0, "Canvas/Attack"},
       {"press space", Kind::Press, 0.0, 0, "space"},
       {"release a", Kind::Release, 0.0, 0, "a"},
       {"axis -1 0.5", Kind::Axis, 0.0, 0, ""},
@@ -90,6 +92,7 @@ TEST(ScriptParse, TheFirstBadLineIsNamedWithItsNumber) {
       {"frames 1000000001", "s:1: frames 1000000001 is more than the most, 1000000000"},
       {"frames 99999999999999999999", "s:1: '99999999999999999999' is not a whole number of frames"},
       {"click", "s:1: click takes the name or path of an object, as in 'click PlayButton'"},
+      {"pointer-up", "s:1: pointer-up takes the name or path of an object, as in 'pointer-up AttackButton'"},
       {"press", "s:1: press takes one key name, as in 'press space'"},
       {"release left right", "s:1: release takes one key name, as in 'release space'"},
       {"press warp", "s:1: unknown key 'warp'"},

@@ -51,6 +51,10 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
       case Kind::Click:
         ok = ScriptedInput::Click(engine, command.argument, error);
         break;
+      case Kind::PointerDown:
+      case Kind::PointerUp:
+        ok = ScriptedInput::Pointer(engine, command.argument, command.kind == Kind::PointerDown, error);
+        break;
       case Kind::Press:
       case Kind::Release:
         ok = ScriptedInput::SetKey(engine, command.argument, command.kind == Kind::Press, error);

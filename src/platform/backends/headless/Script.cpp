@@ -79,6 +79,12 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     command.argument = std::string(rest);
     return {};
   }
+  if (word == "pointer-down" || word == "pointer-up") {
+    if (rest.empty()) return std::string(word) + " takes the name or path of an object, as in '" + std::string(word) + " AttackButton'";
+    command.kind = word == "pointer-down" ? Kind::PointerDown : Kind::PointerUp;
+    command.argument = std::string(rest);
+    return {};
+  }
   if (word == "press" || word == "release") {
     if (!IsSingleWord(rest)) return std::string(word) + " takes one key name, as in '" + std::string(word) + " space'";
     if (!ScriptedInput::IsKeyName(rest)) return "unknown key " + Quote(rest);

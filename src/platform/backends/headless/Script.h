@@ -13,6 +13,9 @@ namespace platform {
 ///   wait S          run frames for S real seconds of the headless clock, rounded up
 ///   frames N        run N frames
 ///   click NAME      click the button of the active object NAME (a name or a path "a/b")
+///   pointer-down NAME / pointer-up NAME
+///                   put a finger down on (lift it from) the centre of NAME's rectangle; it
+///                   goes to whatever widget is on top there, as a real touch would
 ///   press KEY       hold a key down (lowercase key names: a, space, left, f11, ...)
 ///   release KEY     let it go
 ///   axis H V        hold the "Horizontal" and "Vertical" axes at H and V, each in [-1, 1]
@@ -26,7 +29,7 @@ namespace platform {
 class Script {
  public:
   struct Command {
-    enum class Kind { Wait, Frames, Click, Press, Release, Axis, AdMode, AdLatency, Network, Dump };
+    enum class Kind { Wait, Frames, Click, PointerDown, PointerUp, Press, Release, Axis, AdMode, AdLatency, Network, Dump };
     Kind kind = Kind::Dump;
     /// 1-based line of the command in its script.
     int line = 0;

@@ -1,6 +1,7 @@
 #include "platform/backends/headless/ScriptedInput.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/ads/Ads.h"
 #include "platform/backends/headless/ScriptedAdService.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -66,6 +68,24 @@ bool ScriptedInput::Click(Engine& engine, std::string_view nameOrPath, std::stri
   }
   // A button that is not interactable ignores the click, as it ignores a tap: not a failure.
   button->Click();
+  return true;
+}
+
+bool ScriptedInput::Pointer(Engine& engine, std::string_view nameOrPath, bool down, std::string& error) {
+  const char* what = down ? "pointer-down" : "pointer-up";
+  Scene* scene = engine.ActiveScene();
+  SceneObject* object = scene ? scene->Find(nameOrPath) : nullptr;
+  if (!object) {
+    error = std::string(what) + ": no active object '" + std::string(nameOrPath) + "'";
+    return false;
+  }
+  const std::optional<glm::vec2> point = UiSystem::ScreenPoint(*object);
+  if (!point) {
+    error = std::string(what) + ": '" + std::string(nameOrPath) + "' is not on a screen canvas";
+    return false;
+  }
+  Input::Attach(engine);
+  Input::SetPointer(kScriptPointerId, *point, down);
   return true;
 }
 

@@ -21,6 +21,11 @@ class ScriptedInput {
   /// Clicks the button of the active object `nameOrPath` of the active scene as a complete
   /// pointer click would; false, with `error` set, if there is no such object or it has no button.
   static bool Click(Engine& engine, std::string_view nameOrPath, std::string& error);
+  /// Puts the script's finger down on (or lifts it from) the centre of the active object's
+  /// rectangle; false, with `error` set, if there is no such object or it is not on a screen canvas.
+  static bool Pointer(Engine& engine, std::string_view nameOrPath, bool down, std::string& error);
+  /// The pointer id scripts press with (apart from mouse and real fingers).
+  static constexpr int kScriptPointerId = 90;
 
   /// True if `name` is a mode of the scripted ad network ("fill", "nofill", ...).
   static bool IsAdModeName(std::string_view name);
