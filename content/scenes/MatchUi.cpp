@@ -224,6 +224,14 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
   board.SetActive(false);
 }
 
+void BuildLoading(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
+  SceneObject& loading = Fill(scene, "Loading", canvas);
+  Picture(loading, "", kDim, true);  // nothing under it takes a tap while an advertisement loads
+  Label(Place(scene, "Label", loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 80.f}), "LOADING...", 48.f);
+  refs.loading = loading;
+  loading.SetActive(false);
+}
+
 // Templates stay under an inactive holder; their own flags are on, so copies come out active.
 void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
   SceneObject& holder = Fill(scene, "UiTemplates", canvas);
@@ -274,6 +282,7 @@ MatchUi::Refs MatchUi::Build(platform::Scene& scene, int indicatorCount) {
   BuildControls(scene, canvasObject, refs);
   BuildMenu(scene, canvasObject, refs);
   BuildScoreBoard(scene, canvasObject, refs);
+  BuildLoading(scene, canvasObject, refs);
   BuildTemplates(scene, canvasObject, refs);
   return refs;
 }

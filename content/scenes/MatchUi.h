@@ -30,6 +30,7 @@ namespace NALVEX::Gumbrawl {
 ///   Canvas/ScoreBoard   hidden: result picture, earned and final coins, claim and next-wave
 ///                       buttons (hidden, each with an Animator that has "ClaimAppear" and
 ///                       "NextWaveButtonAppear"), the coin flights' origin and target
+///   Canvas/Loading      hidden: shown while a rewarded advertisement loads
 ///   Canvas/UiTemplates  inactive: the progress bar cell, the boss banner, the flying coin
 class MatchUi {
  public:
@@ -65,6 +66,7 @@ class MatchUi {
     platform::Ref<platform::Animator> nextWaveAnimator;
     platform::Ref<platform::SceneObject> coinOrigin;
     platform::Ref<platform::SceneObject> coinTarget;
+    platform::Ref<platform::SceneObject> loading;
     /// Templates (under the inactive "UiTemplates").
     platform::Ref<platform::SceneObject> cellTemplate;
     platform::Ref<platform::SceneObject> bossBanner;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
+#include "ads/AdViewer.h"
 #include "art/EffectArt.h"
 #include "art/OutfitArt.h"
 #include "art/SpriteArt.h"
@@ -13,6 +15,7 @@
 #include "match/GameController.h"
 #include "menus/AudioManager.h"
 #include "menus/AudioPlayer.h"
+#include "menus/Notification.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/JoystickController.h"
 #include "platform/nav/NavMesh.h"
@@ -183,6 +186,11 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
     if (w) w->RefreshWalletCoins();
   });
 
+  auto& ads = scene.CreateObject("AdManager", root).AddComponent<AdManager>();
+  // There is no ad network here: the simulated service answers the test units.
+  ads.useTestAds = true;
+  ads.loading = ui.loading;
+
   SceneObject& matchObject = scene.CreateObject("GameController", root);
   auto& gc = matchObject.AddComponent<GameController>();
   gc.controls = ui.controls;
@@ -231,6 +239,13 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   ui.nextWaveButton->onClick.AddListener([match] {
     if (match) match->NextWave();
   });
+  // The claim button asks for a rewarded advertisement that doubles the wave's reward.
+  auto& claim = ui.claimButton->Object().AddComponent<AdViewer>();
+  claim.adType = AdKind::Rewarded;
+  claim.rewardType = AdManager::RewardType::DoubleRewards;
+  ui.claimButton->onClick.AddListener([viewer = Ref<AdViewer>(claim)] {
+    if (viewer) viewer->ViewAd();
+  });
   ui.attackControl->onPointerDown.AddListener([reader](const platform::PointerEventData&) {
     if (reader) reader->IsAttacking(true);
   });
@@ -254,6 +269,8 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
 }  // namespace
 
 void SampleScene::Register() {
+  // The toast template the scene's managers show their messages with.
+  RegisterNotificationResource();
   platform::SceneRegistry::Register(kName, [](platform::Scene& scene) { Build(scene); });
 }
 

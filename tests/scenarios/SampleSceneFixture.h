@@ -9,6 +9,8 @@
 #include "combat/PlayerController.h"
 #include "helpers/InputManager.h"
 #include "match/GameController.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -27,10 +29,17 @@ class SampleSceneFixture : public ::testing::Test {
   void SetUp() override {
     NALVEX::Gumbrawl::SampleScene::Register();
     platform::AudioSystem::SetPaused(false);
+    // The simulated ad network, quick and closing its advertisements by itself.
+    auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{
+        .mode = platform::SimulatedAdService::Mode::Fill, .loadSeconds = 0.5, .interstitialSeconds = 1.0,
+        .rewardedSeconds = 1.0, .autoClose = true});
+    ads->Initialize("gumbrawl-test");
+    platform::Ads::Install(std::move(ads));
     engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
   }
   void TearDown() override {
     engine.reset();
+    platform::Ads::Install(nullptr);
     platform::AudioSystem::SetPaused(false);
   }
 

@@ -146,6 +146,23 @@ TEST_F(SampleSceneFixture, AWonWaveCountsSavesAndLeadsToTheNext) {
   EXPECT_EQ(WorldOf(Player().Object()), WorldOf(Object("Level0/Wave2/Player")));
 }
 
+// The claim button asks the ad network for a rewarded advertisement; once it was watched the
+// wave's reward is paid again.
+TEST_F(SampleSceneFixture, TheClaimButtonDoublesTheRewardThroughAnAdvertisement) {
+  Load();
+  Click("PlayButton");
+  ASSERT_EQ(Living().size(), 1u);
+  Fell(*Living()[0]);
+  UntilNextWaveButton();
+  EXPECT_EQ(engine->GetSettings().GetInt("Coins", 0), 500);
+  Click("ClaimButton");
+  EXPECT_TRUE(Shown("Canvas/Loading")) << "while the advertisement loads";
+  Seconds(3);
+  EXPECT_FALSE(Shown("Canvas/Loading"));
+  EXPECT_EQ(LabelText(Object("EarnedCoins")), "1000");
+  EXPECT_EQ(engine->GetSettings().GetInt("Coins", 0), 1000);
+}
+
 TEST_F(SampleSceneFixture, ALostWaveKeepsTheWave) {
   Store(0, 2, 2);
   Load();
