@@ -17,7 +17,7 @@ class CommandLine {
   /// Exit status of a command line that cannot run; nothing was touched.
   static constexpr int kUsageError = 2;
   /// The scene a run starts in without --scene.
-  static constexpr const char* kDefaultScene = "DemoScene";
+  static constexpr const char* kDefaultScene = "SampleScene";
   /// How long a run without --frames, --seconds or --script lasts, in real seconds.
   static constexpr double kDefaultSeconds = 10.0;
   /// The desktop window's size without --width and --height, and the largest either may be.

@@ -40,7 +40,7 @@ class HeadlessGameTest : public ::testing::Test {
 
   // Runs the game in-process; `extra` goes after --data-dir and --script.
   int Run(std::vector<std::string> extra, std::string* out = nullptr) {
-    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args = {"--headless", "--scene", "DemoScene", "--data-dir", (dir / "data").string()};
     if (!script.empty()) {
       apptest::WriteFile(dir / "s.txt", script);
       args.insert(args.end(), {"--script", (dir / "s.txt").string()});
@@ -156,7 +156,9 @@ TEST(GumbrawlExe, HeadlessRunsRepeatThemselvesByteForByte) {
     const std::string data = std::string("data-") + run;
     const std::string state = std::string("state-") + run + ".json";
     const apptest::ExeResult result = apptest::RunExe(
-        {"--headless", "--seed", "99", "--script", "s.txt", "--data-dir", data, "--dump-state", state}, scratch);
+        {"--headless", "--scene", "DemoScene", "--seed", "99", "--script", "s.txt", "--data-dir", data,
+         "--dump-state", state},
+        scratch);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(std::filesystem::exists(scratch / data / "settings.db"));
