@@ -1,5 +1,6 @@
 #include "app/RegisterScenes.h"
 
+#include "menus/Notification.h"
 #include "scenes/DemoScene.h"
 #include "scenes/SampleScene.h"
 
@@ -8,6 +9,7 @@ namespace NALVEX::Gumbrawl {
 void RegisterScenes() {
   DemoScene::Register();
   SampleScene::Register();
+  RegisterNotificationResource();
 }
 
 }  // namespace NALVEX::Gumbrawl
