@@ -145,8 +145,8 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     Register(c, kCoin);
   }
   {
-    PixelCanvas c(64, 64, kClear);
-    RoundedRect(c, 0, 14.f, kWhite);
+    PixelCanvas c(96, 96, kClear);
+    RoundedRect(c, 0, 20.f, kWhite);
     Register(c, kPanel);
   }
   {  // a speaker with waves, and the same crossed out

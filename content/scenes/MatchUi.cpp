@@ -162,9 +162,11 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
   Picture(attack, SpriteArt::kAttackButton, kWhite, true);
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
 
-  SceneObject& bar = Place(scene, "RageBar", controls, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f}, {420.f, 26.f});
+  // Under the level's name, clear of the fighter at the bottom of the view.
+  SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {300.f, 24.f});
   Picture(bar, SpriteArt::kPanel, ColorFromBytes(20, 20, 30, 200));
-  Label(Place(scene, "RageLabel", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 4.f}, {200.f, 28.f}), "RAGE", 20.f);
+  Label(Place(scene, "RageLabel", bar, {0.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {80.f, 28.f}), "RAGE", 22.f,
+        kWhite, Alignment::MiddleRight);
   SceneObject& area = Fill(scene, "FillArea", bar);
   SceneObject& fill = Fill(scene, "Fill", area);
   Picture(fill, SpriteArt::kPanel, ColorFromBytes(230, 50, 30));

@@ -28,8 +28,7 @@ struct BetweenWaves {
   int indicators;
 };
 
-void ExpectBetweenWaves(SampleSceneFixture& f, platform::Scene& scene, const BetweenWaves& want) {
-  (void)f;
+void ExpectBetweenWaves(platform::Scene& scene, const BetweenWaves& want) {
   EXPECT_TRUE(scene.FindIncludingInactive("Menu")->ActiveInHierarchy());
   EXPECT_FALSE(scene.FindIncludingInactive("Controls")->ActiveInHierarchy());
   EXPECT_FALSE(scene.FindIncludingInactive("ScoreBoard")->ActiveInHierarchy());
@@ -52,7 +51,7 @@ TEST_F(SampleSceneFixture, OpensCleanlyAndIdlesBetweenWaves) {
   EXPECT_TRUE(Shown("Level0"));
   for (const char* other : {"Level1", "Level2", "Level3"}) EXPECT_FALSE(Shown(other)) << other;
   EXPECT_EQ(platform::RenderSettings::Of(*scene).sun.Get(), Gc().levels[0].sunLight.Get());
-  ExpectBetweenWaves(*this, *scene, {"LEVEL 01", "Harbour Docks", 1});
+  ExpectBetweenWaves(*scene, {"LEVEL 01", "Harbour Docks", 1});
 
   // The bar: five cells, the first current, the last the boss's, between the two pictures.
   const auto& panel = Object("LevelInfoPanel").GetTransform();
@@ -137,7 +136,7 @@ TEST_F(SampleSceneFixture, AWonWaveCountsSavesAndLeadsToTheNext) {
   Click("NextWaveButton");
   EXPECT_EQ(Gc().SubLevelIndex(), 2);
   EXPECT_EQ(Gc().TotalLevelPassed(), 2);
-  ExpectBetweenWaves(*this, *scene, {"LEVEL 03", "Harbour Docks", 3});
+  ExpectBetweenWaves(*scene, {"LEVEL 03", "Harbour Docks", 3});
   EXPECT_TRUE(Gc().LevelsInfo()[1]->image->color == glm::vec4(0, 1, 0, 1)) << "the won wave's cell turns green";
   EXPECT_TRUE(Gc().LevelsInfo()[2]->CurrentLevel());
 
@@ -188,7 +187,7 @@ TEST_F(SampleSceneFixture, ALostWaveKeepsTheWave) {
   EXPECT_TRUE(Living().empty()) << "the wave's enemies are cleared";
   EXPECT_FALSE(Player().isDead);
   EXPECT_EQ(Gc().SubLevelIndex(), 2);
-  ExpectBetweenWaves(*this, *scene, {"LEVEL 03", "Harbour Docks", 3});
+  ExpectBetweenWaves(*scene, {"LEVEL 03", "Harbour Docks", 3});
   Click("PlayButton");
   EXPECT_EQ(Living().size(), 2u) << "the same wave again";
 }
@@ -225,7 +224,7 @@ TEST_F(SampleSceneFixture, TheBossWaveEndsTheLevelAndTheNextLevelTakesOver) {
   EXPECT_EQ(Gc().SubLevelIndex(), 0);
   EXPECT_FALSE(Shown("Level0"));
   EXPECT_TRUE(Shown("Level1"));
-  ExpectBetweenWaves(*this, *scene, {"LEVEL 06", "Desert Bazaar", 2});
+  ExpectBetweenWaves(*scene, {"LEVEL 06", "Desert Bazaar", 2});
   // The desert's own light, fog and camera angle (looking down -z).
   const platform::RenderSettings& render = platform::RenderSettings::Of(*scene);
   EXPECT_EQ(render.sun.Get(), Gc().levels[1].sunLight.Get());
