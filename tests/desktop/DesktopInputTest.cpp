@@ -4,6 +4,10 @@
 
 #include "EngineFixture.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -103,6 +107,35 @@ TEST_F(DesktopInputTest, LosingFocusLetsGoOfEverything) {
   input.KeyEvent(Key::Space, true);
   Frames(1);
   EXPECT_TRUE(Input::GetKeyDown(Key::Space)) << "a fresh press still counts";
+}
+
+TEST_F(DesktopInputTest, AMouseClickInWindowPointsReachesTheButtonDrawnThere) {
+  // A 1280 × 720 canvas; a button in its top-left corner, 200 × 100 pixels.
+  platform::SceneObject& canvas = scene->CreateObject("Canvas");
+  canvas.AddComponent<platform::Canvas>().referenceResolution = {1280.f, 720.f};
+  platform::SceneObject& o = scene->CreateObject("Button", &canvas.GetTransform());
+  auto& r = o.AddComponent<platform::UiRect>();
+  r.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+  r.SetPivot({0.f, 1.f});
+  r.SetSizeDelta({200.f, 100.f});
+  o.AddComponent<platform::Image>();
+  int clicks = 0;
+  o.AddComponent<platform::Button>().onClick.AddListener([&clicks] { ++clicks; });
+  Frames(1);
+  struct Case {
+    glm::vec2 windowPoint;
+    int clicks;
+  };
+  // The window is half the drawable: the button covers points (0..100, 0..50) from the top-left.
+  const Case cases[] = {{{50.f, 25.f}, 1}, {{50.f, 335.f}, 0}, {{150.f, 25.f}, 0}, {{99.f, 49.f}, 1}};
+  for (const Case& c : cases) {
+    clicks = 0;
+    input.MouseButton(c.windowPoint, true);
+    Frames(1);
+    input.MouseButton(c.windowPoint, false);
+    Frames(1);
+    EXPECT_EQ(clicks, c.clicks) << c.windowPoint.x << ", " << c.windowPoint.y;
+  }
 }
 
 }  // namespace
