@@ -116,9 +116,13 @@ Outfit OutfitArt::Make(const Look& look) {
 }
 
 std::vector<Outfit> OutfitArt::Catalogue() {
-  std::vector<Outfit> out;
-  for (const Look& look : CatalogueLooks()) out.push_back(Make(look));
-  return out;
+  // Textures are immutable and shared, so every scene can wear the same ones.
+  static const std::vector<Outfit> catalogue = [] {
+    std::vector<Outfit> out;
+    for (const Look& look : CatalogueLooks()) out.push_back(Make(look));
+    return out;
+  }();
+  return catalogue;
 }
 
 Outfit OutfitArt::Boss(int bossIndex) {
@@ -128,8 +132,12 @@ Outfit OutfitArt::Boss(int bossIndex) {
       {"Boss sultan", {245, 240, 225, 255}, {210, 160, 40, 255}, {170, 115, 75, 255}, 3},
       {"Boss bob", {60, 120, 60, 255}, {40, 70, 140, 255}, {250, 214, 180, 255}, 0},
   };
-  const int i = bossIndex < 0 ? 0 : (bossIndex > 3 ? 3 : bossIndex);
-  return Make(bosses[i]);
+  static const std::vector<Outfit> made = [] {
+    std::vector<Outfit> out;
+    for (const Look& look : bosses) out.push_back(Make(look));
+    return out;
+  }();
+  return made[static_cast<std::size_t>(bossIndex < 0 ? 0 : (bossIndex > 3 ? 3 : bossIndex))];
 }
 
 }  // namespace NALVEX::Gumbrawl

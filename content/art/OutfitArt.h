@@ -10,7 +10,8 @@
 namespace NALVEX::Gumbrawl {
 
 /// The fighters' costumes, drawn in code: the outfit catalogue and the four boss outfits, each
-/// with its three faces (0 unhurt, 1 dark circles, 2 band-aid).
+/// with its three faces (0 unhurt, 1 dark circles, 2 band-aid). Catalogue and bosses are drawn
+/// once per process; their textures are shared by every scene.
 ///
 /// Texture layout, shared with the fighter rig: kSize × kSize pixels; rows below kFaceRow
 /// (v 0..0.5) dress the torso, rows from kFaceRow up (v 0.5..1) are the head, with the face
@@ -34,7 +35,7 @@ class OutfitArt {
 
   /// The catalogue, in the wardrobe's order.
   static std::vector<Outfit> Catalogue();
-  /// The boss outfit for boss index 0..3 (jiaoShen, bruise, sultan, bob).
+  /// The boss outfit for boss index 0..3 (jiaoShen, bruise, sultan, bob); others clamp into 0..3.
   static Outfit Boss(int bossIndex);
   /// The looks behind Catalogue(), for icons and tests.
   static const std::vector<Look>& CatalogueLooks();
