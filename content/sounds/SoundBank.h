@@ -6,24 +6,25 @@
 
 namespace NALVEX::Gumbrawl {
 
-/// The game's sounds, made in code from tones and noise (platform::AudioSynth), each made once
-/// per process and shared. Lengths are real seconds.
+/// The clips the scenes hand their sound players, by role, read from platform::AudioClipRegistry
+/// under the GameSounds names (registering the game's sounds first if start-up has not).
+/// The clips are shared and live while a player or the registry holds them.
 class SoundBank {
  public:
-  /// Three blows of a fist or foot (about 0.12 s each).
-  static const std::vector<std::shared_ptr<const platform::AudioClip>>& Punches();
-  /// Two blade swishes for an enemy's "Melee" attack.
-  static const std::vector<std::shared_ptr<const platform::AudioClip>>& Swords();
+  /// The four blows (`attackAudioClips`), each under 0.4 s.
+  static std::vector<std::shared_ptr<const platform::AudioClip>> Punches();
+  /// The three blade swishes (`swordAudioClips`) for an enemy's "Melee" attack.
+  static std::vector<std::shared_ptr<const platform::AudioClip>> Swords();
   /// A rising fanfare for a won wave, and a falling one for a lost wave.
   static std::shared_ptr<const platform::AudioClip> Win();
   static std::shared_ptr<const platform::AudioClip> Lose();
   /// The sound of an item bought in the wardrobe.
   static std::shared_ptr<const platform::AudioClip> ItemUnlock();
-  /// Button click `index` 0..4 (five pitches).
+  /// Button sound `index`, 0..4 (asserted).
   static std::shared_ptr<const platform::AudioClip> Button(int index);
-  /// A humming loop of 1 s for a player's rage; played looping, it lasts the whole rage.
+  /// The 2 s rage growl; play it looping, it lasts the whole rage.
   static std::shared_ptr<const platform::AudioClip> RageLoop();
-  /// A coin's clink, played for every coin that flies on the score board.
+  /// The coin trickle of the score board, a 0.6 s loop.
   static std::shared_ptr<const platform::AudioClip> Coin();
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace NALVEX::Gumbrawl {
+
+/// The game's sounds by the names RegisterGameSounds gives them in platform::AudioClipRegistry:
+/// mono clips at kSampleRate, made in code (SoundRecipes); lengths are real seconds at pitch 1.
+class GameSounds {
+ public:
+  static constexpr int kSampleRate = 22050;
+
+  /// Blows of fists and feet, each under 0.4 s: the `attackAudioClips` of the sound manager.
+  static constexpr std::array<std::string_view, 4> kPunches{"punch_0", "punch_1", "punch_2", "punch_3"};
+  /// Blade swishes with a ring, each under 0.4 s: the `swordAudioClips` of an enemy's "Melee".
+  static constexpr std::array<std::string_view, 3> kBlades{"blade_0", "blade_1", "blade_2"};
+  /// Button sounds 0..4, for the sound players `btn1`..`btn5`.
+  static constexpr std::array<std::string_view, 5> kButtons{"button_0", "button_1", "button_2", "button_3",
+                                                            "button_4"};
+  /// A 0.6 s loop of coin pings for the wallet's coin player, whose pitch the score board raises.
+  static constexpr std::string_view kCoins = "coins";
+  static constexpr std::string_view kWin = "win";
+  static constexpr std::string_view kLose = "lose";
+  /// An item bought in the wardrobe.
+  static constexpr std::string_view kUnlock = "unlock";
+  /// A 2 s seamless loop for the player's rage, played looping for as long as rage lasts.
+  static constexpr std::string_view kRageLoop = "rage_loop";
+
+  /// Every name above, each once.
+  static constexpr std::array<std::string_view, 17> kAll{
+      "punch_0",  "punch_1",  "punch_2",  "punch_3",  "blade_0", "blade_1", "blade_2", "button_0",  "button_1",
+      "button_2", "button_3", "button_4", "coins",    "win",     "lose",    "unlock",  "rage_loop"};
+  /// The names of the clips made to be played looping: their last sample leads into the first.
+  static constexpr std::array<std::string_view, 2> kLoops{kCoins, kRageLoop};
+
+  /// A new clip of `name`, made now (a few ms); nullptr and a log line for a name not in kAll.
+  static std::shared_ptr<const platform::AudioClip> Synthesize(std::string_view name);
+  /// The registered clip `name`; registers the game's sounds first when it is missing, so scenes
+  /// built without the start-up call still sound. nullptr (logged) for a name that is not a game sound.
+  static std::shared_ptr<const platform::AudioClip> Get(std::string_view name);
+};
+
+/// Start-up: synthesizes each game sound not yet in platform::AudioClipRegistry and registers it
+/// under its GameSounds name (about 200 k samples, 0.8 MB; clips live for the process). Main thread.
+void RegisterGameSounds();
+
+}  // namespace NALVEX::Gumbrawl
