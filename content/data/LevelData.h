@@ -24,7 +24,7 @@ class LevelData {
   /// The name the roster is embedded and reported under.
   static constexpr const char* kFileName = "levels.json";
   /// One enemy indicator image per enemy: no wave may hold more.
-  static constexpr int kMaxEnemiesPerWave = 6;
+  static constexpr int kMaxEnemiesPerWave = 4;
   /// World units between the origins of two neighbouring levels.
   static constexpr float kLevelSpacing = 100.f;
   /// Everything of a level stays this close to its origin on x and z, so levels never meet.

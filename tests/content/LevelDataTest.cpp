@@ -103,9 +103,9 @@ TEST(LevelDataTest, EveryBrokenRuleNamesTheFileAndTheField) {
        "levels.json: levels[1].waves[3].enemySpawnPoints: empty"},
       {"more enemies than indicators",
        [&](Json& d) {
-         for (int i = 0; i < 6; ++i) wave(d)["enemySpawnPoints"].push_back({{"position", {i - 3, 0, 8}}, {"yaw", 0}});
+         for (int i = 0; i < 4; ++i) wave(d)["enemySpawnPoints"].push_back({{"position", {i - 2, 0, 8}}, {"yaw", 0}});
        },
-       "levels.json: levels[1].waves[3].enemySpawnPoints: 7 points, at most 6 (one per enemy indicator)"},
+       "levels.json: levels[1].waves[3].enemySpawnPoints: 5 points, at most 4 (one per enemy indicator)"},
       {"no player spawn", [&](Json& d) { wave(d).erase("playerSpawn"); },
        "levels.json: levels[1].waves[3].playerSpawn: missing"},
       {"yaw as text", [&](Json& d) { wave(d)["playerSpawn"]["yaw"] = "north"; },

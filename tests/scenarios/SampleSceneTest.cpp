@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "SampleSceneFixture.h"
+#include "data/LevelData.h"
 #include "match/LevelInfoBar.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/SceneRegistry.h"
@@ -35,7 +36,7 @@ void ExpectBetweenWaves(platform::Scene& scene, const BetweenWaves& want) {
   EXPECT_EQ(LabelText(*scene.FindIncludingInactive("WaveTitle")), want.title);
   EXPECT_EQ(LabelText(*scene.FindIncludingInactive("LevelName")), want.levelName);
   int shown = 0;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < NALVEX::Gumbrawl::LevelData::kMaxEnemiesPerWave; ++i)
     shown += scene.FindIncludingInactive("Indicator" + std::to_string(i))->ActiveInHierarchy() ? 1 : 0;
   EXPECT_EQ(shown, want.indicators);
 }
@@ -230,7 +231,7 @@ TEST_F(SampleSceneFixture, TheBossWaveEndsTheLevelAndTheNextLevelTakesOver) {
   EXPECT_EQ(render.sun.Get(), Gc().levels[1].sunLight.Get());
   EXPECT_TRUE(render.fog);
   EXPECT_EQ(Gc().joystick->steeringTurn, 180.f);
-  EXPECT_EQ(Gc().LevelsInfo().size(), 9u);
+  EXPECT_EQ(Gc().LevelsInfo().size(), 10u);
   EXPECT_EQ(WorldOf(Player().Object()), WorldOf(Object("Level1/Wave0/Player")));
 
   Click("PlayButton");
