@@ -37,6 +37,8 @@ class CommandLine {
     /// Where settings.db lives (--data-dir, else the default data folder).
     std::filesystem::path dataDir;
     std::optional<platform::Script> script;
+    /// --autoplay: the bot plays the game scene (headless only).
+    bool autoplay = false;
     /// Empty: no --dump-state.
     std::filesystem::path dumpState;
     /// Desktop only: the PNG file the last frame is saved to before the run ends; empty: none.

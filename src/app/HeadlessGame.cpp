@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/Autoplay.h"
 #include "app/GameStateSections.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/HeadlessRunner.h"
@@ -34,6 +35,7 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);
+  if (options.autoplay) Autoplay::Attach(engine);
 
   const auto dump = [&]() -> bool {
     if (!options.dumpState.empty()) return WriteDump(engine, options.dumpState);

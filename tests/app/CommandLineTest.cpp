@@ -65,6 +65,8 @@ const std::vector<UsageCase>& UsageCases() {
        "gumbrawl: s.txt:2: unknown key 'hyperspace'", false},
       {"script click without a name", {"--script", "s.txt"}, "click   \n",
        "gumbrawl: s.txt:1: click takes the name or path of an object, as in 'click PlayButton'", false},
+      {"autoplay in the desktop window", {"--autoplay", "--frames", "10"}, "",
+       "gumbrawl: --autoplay plays headless runs; add --headless", false},
   };
   return cases;
 }
@@ -108,7 +110,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   const CommandLine::Parsed parsed = CommandLine::Parse(std::vector<std::string>{
       "--headless", "--scene", "DemoScene", "--frames", "120", "--step", "0.02", "--seed",
       "18446744073709551615", "--data-dir", (scratch / "d").string(), "--script", (scratch / "s.txt").string(),
-      "--dump-state", (scratch / "state.json").string()});
+      "--autoplay", "--dump-state", (scratch / "state.json").string()});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const CommandLine::Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -120,6 +122,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   EXPECT_EQ(o.dataDir, scratch / "d");
   ASSERT_TRUE(o.script);
   EXPECT_EQ(o.script->Commands().size(), 3u);
+  EXPECT_TRUE(o.autoplay);
   EXPECT_EQ(o.dumpState, scratch / "state.json");
   EXPECT_FALSE(std::filesystem::exists(scratch / "d"));
 }
@@ -136,13 +139,14 @@ TEST_F(CommandLineTest, DefaultsAndHelp) {
   EXPECT_EQ(bare.options->dataDir, platform::Settings::DefaultDataDir());
   EXPECT_FALSE(bare.options->script);
   EXPECT_TRUE(bare.options->dumpState.empty());
+  EXPECT_FALSE(bare.options->autoplay);
 
   const CommandLine::Parsed help = CommandLine::Parse(std::vector<std::string>{"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.error, "");
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--script",
-                           "--dump-state", "--scene"})
+                           "--autoplay", "--dump-state", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
