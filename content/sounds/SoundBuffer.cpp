@@ -23,7 +23,9 @@ std::size_t SoundBuffer::Index(double seconds) const {
 
 void SoundBuffer::Add(std::span<const float> part, double at, float gain, bool wrap) {
   const std::size_t size = samples.size();
-  std::size_t to = Index(at) % size;
+  const long start = std::max(0L, std::lround(at * sampleRate));
+  if (!wrap && static_cast<std::size_t>(start) >= size) return;
+  std::size_t to = static_cast<std::size_t>(start) % size;
   // In runs up to the buffer's end, so each run is a plain loop the compiler vectorises.
   for (std::size_t from = 0; from < part.size();) {
     const std::size_t run = std::min(part.size() - from, size - to);

@@ -39,7 +39,8 @@ class SoundBuffer {
   /// The sample index of `seconds`, clamped to the buffer.
   std::size_t Index(double seconds) const;
 
-  /// Adds `part` x `gain` from `at` on; samples past the end are dropped, or wrapped.
+  /// Adds `part` x `gain` from `at` on; samples past the end are dropped, or wrapped (and so is an
+  /// `at` past the end).
   void Add(std::span<const float> part, double at, float gain = 1.f, bool wrap = false);
   /// Adds one partial; partials at or above 0.45 x the rate (they would alias) add nothing.
   void AddPartial(const Partial& partial, bool wrap = false);

@@ -314,14 +314,14 @@ std::vector<float> SoundRecipes::RageLoop() {
   SoundBuffer out(kRate, kLoop);
   const Partial steady{.seconds = kLoop, .attack = 0.f, .release = 0.f};
   // Half a cycle in, a sum-of-sines saw is mid-ramp: the seam falls on a smooth stretch.
-  for (int h = 1; h <= 40; ++h) {  // a 55 Hz saw, band-limited
+  for (int h = 1; h <= 30; ++h) {  // a 55 Hz saw, band-limited to what the filter lets through
     Partial p = steady;
     p.frequency = 55.f * float(h);
     p.amplitude = 1.f / float(h);
     p.phase = 0.5f * float(h);
     out.AddPartial(p, true);
   }
-  for (int h = 1; h <= 20; ++h) {  // its twin 0.5 Hz sharp: a slow churn in the buzz
+  for (int h = 1; h <= 15; ++h) {  // its twin 0.5 Hz sharp: a slow churn in the buzz
     Partial p = steady;
     p.frequency = 55.5f * float(h);
     p.amplitude = 0.6f / float(h);
