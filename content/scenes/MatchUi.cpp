@@ -14,6 +14,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/UiBuild.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -24,58 +25,7 @@ using platform::Color;
 using platform::ColorFromBytes;
 using platform::SceneObject;
 using platform::UiRect;
-
-const Color kWhite{1.f, 1.f, 1.f, 1.f};
-const Color kInk = ColorFromBytes(30, 30, 40);
-const Color kDim = ColorFromBytes(10, 12, 20, 150);
-
-// A child placed by point anchors: `anchor` and `pivot` as fractions, `position` the pivot's
-// offset from the anchor and `size` in layout units.
-SceneObject& Place(platform::Scene& scene, const std::string& name, SceneObject& parent, glm::vec2 anchor,
-                   glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-  SceneObject& o = scene.CreateObject(name, &parent.GetTransform());
-  UiRect& rect = UiRect::Ensure(o);
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot(pivot);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return o;
-}
-
-// A child that fills its parent.
-SceneObject& Fill(platform::Scene& scene, const std::string& name, SceneObject& parent) {
-  SceneObject& o = scene.CreateObject(name, &parent.GetTransform());
-  UiRect& rect = UiRect::Ensure(o);
-  rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-  rect.SetSizeDelta({0.f, 0.f});
-  rect.SetAnchoredPosition({0.f, 0.f});
-  return o;
-}
-
-platform::Image& Picture(SceneObject& o, const std::string& sprite, Color color = kWhite, bool takesPointers = false) {
-  auto& image = o.AddComponent<platform::Image>(sprite);
-  image.color = color;
-  image.raycastTarget = takesPointers;
-  return image;
-}
-
-platform::Text& Label(SceneObject& o, const std::string& text, float size, Color color = kWhite,
-                      Alignment alignment = Alignment::MiddleCenter) {
-  auto& label = o.AddComponent<platform::Text>(text);
-  label.fontSize = size;
-  label.color = color;
-  label.alignment = alignment;
-  label.raycastTarget = false;
-  return label;
-}
-
-platform::Button& ButtonOn(platform::Scene& scene, SceneObject& o, const std::string& sprite, Color color,
-                           const std::string& text, float textSize) {
-  Picture(o, sprite, color, true);
-  auto& button = o.AddComponent<platform::Button>();
-  if (!text.empty()) Label(Fill(scene, "Label", o), text, textSize, kInk);
-  return button;
-}
+using namespace UiBuild;
 
 // A pop: scale 0 to a little over 1 and back to 1 (the score board's buttons, the banner).
 std::shared_ptr<const platform::Clip> Pop(const char* name) {

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Alignment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+class Scene;
+}
+
+/// Small builders the scenes lay out their canvases with (layout units of the 1280 × 720
+/// reference screen). Free functions in their own namespace, so a scene's layout code can
+/// `using namespace UiBuild;` and read like a list of widgets.
+namespace NALVEX::Gumbrawl::UiBuild {
+
+inline const platform::Color kWhite{1.f, 1.f, 1.f, 1.f};
+/// Text on light panels.
+inline const platform::Color kInk = platform::ColorFromBytes(30, 30, 40);
+/// The dimming veil of overlays.
+inline const platform::Color kDim = platform::ColorFromBytes(10, 12, 20, 150);
+
+/// A child placed by point anchors: `anchor` and `pivot` as fractions, `position` the
+/// pivot's offset from the anchor and `size` in layout units.
+platform::SceneObject& Place(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
+                             glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
+/// A child that fills its parent.
+platform::SceneObject& Fill(platform::Scene& scene, const std::string& name, platform::SceneObject& parent);
+/// An image of the named sprite ("" for a plain colour); `takesPointers` makes it catch taps.
+platform::Image& Picture(platform::SceneObject& o, const std::string& sprite, platform::Color color = kWhite,
+                         bool takesPointers = false);
+/// A text label that lets taps through; `size` in layout units.
+platform::Text& Label(platform::SceneObject& o, const std::string& text, float size, platform::Color color = kWhite,
+                      platform::Alignment alignment = platform::Alignment::MiddleCenter);
+/// A button on `o`: its picture takes the taps, and a non-empty `text` goes on a filling
+/// "Label" child in ink.
+platform::Button& ButtonOn(platform::Scene& scene, platform::SceneObject& o, const std::string& sprite,
+                           platform::Color color, const std::string& text, float textSize);
+
+}  // namespace NALVEX::Gumbrawl::UiBuild
