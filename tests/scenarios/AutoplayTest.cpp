@@ -1,10 +1,13 @@
 #include <functional>
 
+#include <glm/geometric.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include "SampleSceneFixture.h"
 #include "app/AppTestSupport.h"
 #include "app/Autoplay.h"
+#include "platform/input/JoystickController.h"
 #include "rage/RageCam.h"
 
 namespace {
@@ -103,6 +106,25 @@ TEST_F(AutoplayTest, ABotThatAttacksThroughTheWarningsLosesTheWave) {
   ASSERT_TRUE(RunUntil(20, [&] { return !Player().isDead; })) << "the next-wave button was never pressed";
   EXPECT_EQ(Gc().SubLevelIndex(), 1);
   ASSERT_TRUE(RunUntil(0.1, [&] { return Living().size() == 2 && !Gc().isGameOver; }));
+}
+
+// The joystick turns its direction by the camera angle's steering turn; the bot must turn its
+// own back, or at 90 and 270 degrees the fighter would walk away from the enemy.
+TEST_F(AutoplayTest, TheBotWalksAtTheEnemyWhateverTheCameraAngle) {
+  for (const float turn : {0.f, 90.f, 180.f, 270.f}) {
+    SCOPED_TRACE(turn);
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
+    Play({});
+    ASSERT_TRUE(RunUntil(0.1, [&] { return !Living().empty(); }));
+    Gc().joystick->steeringTurn = turn;
+    const glm::vec3 start = Player().Object().GetTransform().Position();
+    const glm::vec3 enemy = Living()[0]->Object().GetTransform().Position();
+    Seconds(0.25);
+    const glm::vec3 moved = Player().Object().GetTransform().Position() - start;
+    ASSERT_GT(glm::length(moved), 0.5f);
+    EXPECT_GT(glm::dot(glm::normalize(moved), glm::normalize(enemy - start)), 0.99f);
+  }
 }
 
 // The real binary: `--autoplay` alone wins the first wave, and the same seed gives the same run.
