@@ -1,0 +1,230 @@
+#include "scenes/MenuScene.h"
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/AdViewer.h"
+#include "art/SpriteArt.h"
+#include "helpers/LevelManager.h"
+#include "menus/AudioManager.h"
+#include "menus/AudioPlayer.h"
+#include "menus/Notification.h"
+#include "menus/SettingsManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
+#include "scenes/MatchUi.h"
+#include "scenes/UiBuild.h"
+#include "sounds/SoundBank.h"
+#include "wardrobe/CoinManager.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+
+using namespace UiBuild;
+using platform::Alignment;
+using platform::ColorFromBytes;
+using platform::Ref;
+using platform::SceneObject;
+
+struct Ui {
+  Ref<SceneObject> canvas;
+  Ref<platform::Image> shareImage;
+  Ref<platform::Button> play;
+  Ref<platform::Button> soundOn;
+  Ref<platform::Button> soundOff;
+  Ref<platform::Button> share;
+  Ref<platform::Button> privacy;
+  Ref<platform::Button> moreGames;
+  Ref<platform::Button> interstitial;
+  Ref<platform::Text> wallet;
+  Ref<SceneObject> adLoading;
+  // The scene loader's object and its parts.
+  Ref<SceneObject> loader;
+  Ref<SceneObject> loadingScreen;
+  Ref<platform::Slider> loadingBar;
+  Ref<SceneObject> continueHolder;
+  Ref<platform::Button> continueButton;
+};
+
+platform::Button& MenuButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 position,
+                             const char* text, platform::Color color) {
+  SceneObject& o = Place(scene, name, parent, {0.5f, 0.f}, {0.5f, 0.f}, position, {230.f, 70.f});
+  return ButtonOn(scene, o, SpriteArt::kPanel, color, text, 26.f);
+}
+
+void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
+  Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
+  ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {120.f, 120.f}),
+                          SpriteArt::kMatchWin);
+  Label(Place(scene, "Title", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -170.f}, {700.f, 100.f}), "GUMBRAWL", 88.f,
+        ColorFromBytes(255, 220, 60));
+
+  SceneObject& play = Place(scene, "PlayButton", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {300.f, 96.f});
+  ui.play = ButtonOn(scene, play, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "PLAY", 46.f);
+
+  // The four small buttons in one row along the bottom.
+  const platform::Color kLink = ColorFromBytes(170, 200, 240);
+  ui.share = MenuButton(scene, canvas, "ShareButton", {-375.f, 40.f}, "SHARE", kLink);
+  ui.privacy = MenuButton(scene, canvas, "PrivacyPolicyButton", {-125.f, 40.f}, "PRIVACY", kLink);
+  ui.moreGames = MenuButton(scene, canvas, "MoreGamesButton", {125.f, 40.f}, "MORE GAMES", kLink);
+  ui.interstitial = MenuButton(scene, canvas, "InterstitialButton", {375.f, 40.f}, "WATCH AD", ColorFromBytes(250, 200, 60));
+
+  SceneObject& on = Place(scene, "SoundOnButton", canvas, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {72.f, 72.f});
+  ui.soundOn = ButtonOn(scene, on, SpriteArt::kSoundOn, kWhite, "", 0.f);
+  SceneObject& off = Place(scene, "SoundOffButton", canvas, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {72.f, 72.f});
+  ui.soundOff = ButtonOn(scene, off, SpriteArt::kSoundOff, kWhite, "", 0.f);
+
+  SceneObject& wallet = Place(scene, "Wallet", canvas, {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {240.f, 56.f});
+  Picture(Place(scene, "CoinIcon", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {48.f, 48.f}), SpriteArt::kCoin);
+  ui.wallet = Label(Place(scene, "WalletCoins", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {58.f, 0.f}, {180.f, 48.f}), "0",
+                    34.f, kWhite, Alignment::MiddleLeft);
+
+  SceneObject& adLoading = Fill(scene, "AdLoading", canvas);
+  Picture(adLoading, "", kDim, true);  // nothing under it takes a tap while an advertisement loads
+  Label(Place(scene, "Label", adLoading, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 80.f}), "LOADING...", 48.f);
+  ui.adLoading = adLoading;
+  adLoading.SetActive(false);
+}
+
+// The loader's object fills the canvas and holds the loading screen, so that when the loader
+// moves itself last under Canvas the screen covers everything else.
+void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
+  SceneObject& loader = Fill(scene, "SceneLoader", canvas);
+  loader.SetActive(false);
+  ui.loader = loader;
+
+  SceneObject& screen = Fill(scene, "LoadingScreen", loader);
+  Picture(screen, "", ColorFromBytes(16, 20, 36), true);  // opaque, and swallows taps under it
+  Label(Place(scene, "Label", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 90.f}, {600.f, 80.f}), "LOADING...", 52.f);
+  ui.loadingScreen = screen;
+
+  SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
+  Picture(bar, SpriteArt::kPanel, ColorFromBytes(50, 56, 80));
+  SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
+  Picture(fill, SpriteArt::kPanel, ColorFromBytes(90, 210, 90));
+  auto& slider = bar.AddComponent<platform::Slider>();
+  slider.fillRect = platform::UiRect::Ensure(fill);
+  slider.interactable = false;
+  slider.SetMinValue(0.f);
+  slider.SetMaxValue(1.f);
+  slider.SetValue(0.f);
+  ui.loadingBar = slider;
+
+  SceneObject& holder = Place(scene, "SceneActivation", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {420.f, 90.f});
+  SceneObject& button = Fill(scene, "ContinueButton", holder);
+  ui.continueButton = ButtonOn(scene, button, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "TAP TO CONTINUE", 34.f);
+  ui.continueHolder = holder;
+  screen.SetActive(false);
+}
+
+platform::AudioSource& SoundPlayer(platform::Scene& scene, SceneObject& parent, const std::string& name,
+                                   std::shared_ptr<const platform::AudioClip> clip) {
+  auto& player = scene.CreateObject(name, &parent.GetTransform()).AddComponent<platform::AudioSource>();
+  player.clip = std::move(clip);
+  return player;
+}
+
+template <typename T, typename Operation>
+void Bind(const Ref<platform::Button>& button, T& target, Operation operation) {
+  button->onClick.AddListener([to = Ref<T>(target), operation] {
+    if (to) ((*to).*operation)();
+  });
+}
+
+void BuildManagers(platform::Scene& scene, const Ui& ui) {
+  SceneObject& managers = scene.CreateObject("Managers");
+  managers.SetActive(false);
+  platform::Transform* root = &managers.GetTransform();
+
+  auto& loader = ui.loader->AddComponent<Helpers::LevelManager>();
+  loader.loadingScreen = ui.loadingScreen;
+  loader.loadingBar = ui.loadingBar;
+  loader.sceneActivationButton = ui.continueHolder;
+
+  SceneObject& audioObject = scene.CreateObject("AudioManager", root);
+  auto& audio = audioObject.AddComponent<AudioManager>();
+  // The fighters' blow lists stay filled, as every scene's sound manager promises them.
+  audio.attackAudioClips = SoundBank::Punches();
+  audio.swordAudioClips = SoundBank::Swords();
+  audio.winAudio = SoundPlayer(scene, audioObject, "WinAudio", SoundBank::Win());
+  audio.loseAudio = SoundPlayer(scene, audioObject, "LoseAudio", SoundBank::Lose());
+  audio.itemUnlock = SoundPlayer(scene, audioObject, "ItemUnlockAudio", SoundBank::ItemUnlock());
+  Ref<platform::AudioSource>* buttons[] = {&audio.btn1, &audio.btn2, &audio.btn3, &audio.btn4, &audio.btn5};
+  for (int i = 0; i < 5; ++i)
+    *buttons[i] = SoundPlayer(scene, audioObject, "ButtonAudio" + std::to_string(i + 1), SoundBank::Button(i));
+  audio.soundOnButton = ui.soundOn;
+  audio.soundOffButton = ui.soundOff;
+
+  auto& links = scene.CreateObject("SettingsManager", root).AddComponent<SettingsManager>();
+  links.shareImage = ui.shareImage;
+  links.shareMessage = MenuScene::kShareMessage;
+  links.url_share_android = MenuScene::kShareAndroid;
+  links.url_share_iOS = MenuScene::kShareIos;
+  links.url_privacy_android = MenuScene::kPrivacyAndroid;
+  links.url_privacy_iOS = MenuScene::kPrivacyIos;
+  links.url_moreGames_android = MenuScene::kMoreGamesAndroid;
+  links.url_moreGames_iOS = MenuScene::kMoreGamesIos;
+
+  auto& ads = scene.CreateObject("AdManager", root).AddComponent<AdManager>();
+  // There is no ad network here: the simulated service answers the test units.
+  ads.useTestAds = true;
+  ads.loading = ui.adLoading;
+
+  SceneObject& walletObject = scene.CreateObject("CoinManager", root);
+  auto& wallet = walletObject.AddComponent<CoinManager>();
+  auto& coinAudio = walletObject.AddComponent<platform::AudioSource>();
+  coinAudio.clip = SoundBank::Coin();
+  wallet.coinAudio = coinAudio;
+  wallet.walletCoinsText = ui.wallet;
+  wallet.OnCoinsUpdated.AddListener([w = Ref<CoinManager>(wallet)] {
+    if (w) w->RefreshWalletCoins();
+  });
+
+  // The bindings of the scene: what the buttons call.
+  Bind(ui.play, loader, &Helpers::LevelManager::LoadGameScene);
+  Bind(ui.continueButton, loader, &Helpers::LevelManager::TapToContinue);
+  Bind(ui.soundOn, audio, &AudioManager::ToggleSound);
+  Bind(ui.soundOff, audio, &AudioManager::ToggleSound);
+  Bind(ui.share, links, &SettingsManager::Share);
+  Bind(ui.privacy, links, &SettingsManager::PrivacyPolicy);
+  Bind(ui.moreGames, links, &SettingsManager::MoreGames);
+  auto& viewer = ui.interstitial->Object().AddComponent<AdViewer>();
+  viewer.adType = AdKind::Interstitial;
+  Bind(ui.interstitial, viewer, &AdViewer::ViewAd);
+
+  const std::pair<Ref<platform::Button>, int> clicks[] = {{ui.play, 0},      {ui.continueButton, 0}, {ui.soundOn, 3},
+                                                          {ui.soundOff, 3},  {ui.share, 1},          {ui.privacy, 1},
+                                                          {ui.moreGames, 1}, {ui.interstitial, 2}};
+  for (const auto& [button, index] : clicks) button->Object().AddComponent<AudioPlayer>().index = index;
+
+  ui.loader->SetActive(true);
+  managers.SetActive(true);
+}
+
+}  // namespace
+
+void MenuScene::Register() {
+  RegisterNotificationResource();
+  platform::SceneRegistry::Register(kName, [](platform::Scene& scene) { Build(scene); });
+}
+
+void MenuScene::Build(platform::Scene& scene) {
+  // The menu shows no level pictures: the other sprites are enough.
+  SpriteArt::RegisterAll({});
+  Ui ui;
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<platform::Canvas>();
+  canvas.referenceResolution = {MatchUi::kReferenceWidth, MatchUi::kReferenceHeight};
+  canvas.matchWidthOrHeight = 0.5f;
+  ui.canvas = canvasObject;
+  BuildFront(scene, canvasObject, ui);
+  BuildLoader(scene, canvasObject, ui);
+  BuildManagers(scene, ui);
+}
+
+}  // namespace NALVEX::Gumbrawl
