@@ -10,6 +10,7 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "combat/Axis.h"
 #include "combat/EnemyController.h"
 #include "combat/PlayerController.h"
 #include "helpers/InputManager.h"
@@ -63,7 +64,11 @@ void Autoplay::Step(platform::Engine& engine) {
   // must not be played.
   if (!scene || !match || &match->GetScene() != scene) {
     HoldAttack(engine, false);
-    Steer(engine, 0.f, 0.f);
+    if (axesOwned) {
+      platform::Input::ClearAxisOverride(Axis::HorizontalAxis);
+      platform::Input::ClearAxisOverride(Axis::VerticalAxis);
+      axesOwned = false;
+    }
     return;
   }
 
@@ -149,11 +154,9 @@ void Autoplay::HoldAttack(platform::Engine& engine, bool hold) {
 }
 
 void Autoplay::Steer(platform::Engine& engine, float horizontal, float vertical) {
-  if (axesSet && horizontal == heldHorizontal && vertical == heldVertical) return;
+  // Every frame, not only on a change: the bot owns the axes over a script's `axis` commands.
   platform::ScriptedInput::SetAxes(engine, horizontal, vertical);
-  heldHorizontal = horizontal;
-  heldVertical = vertical;
-  axesSet = true;
+  axesOwned = true;
 }
 
 }  // namespace NALVEX::Gumbrawl

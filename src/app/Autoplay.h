@@ -24,7 +24,9 @@ namespace NALVEX::Gumbrawl {
 ///
 /// It draws no random numbers, so a run is as reproducible as the seed makes the game. It
 /// does not path-find: it walks a straight line, and the enemies come to the fighter anyway.
-/// With no game scene running it holds nothing.
+/// In the game scene it owns the axes and the attack control: a script played along with it
+/// can click and dump, but its `axis` commands are overridden. In any other scene it holds
+/// nothing and leaves the axes alone.
 class Autoplay {
  public:
   struct Def {
@@ -60,9 +62,7 @@ class Autoplay {
   bool attackByPointer = false;
   platform::Key attackKey = platform::Key::None;
   glm::vec2 attackPoint{0.f};
-  float heldHorizontal = 0.f;
-  float heldVertical = 0.f;
-  bool axesSet = false;
+  bool axesOwned = false;
 };
 
 }  // namespace NALVEX::Gumbrawl
