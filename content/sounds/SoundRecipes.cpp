@@ -336,10 +336,10 @@ std::vector<float> SoundRecipes::RageLoop() {
   std::vector<float>& buzz = out.Samples();
   const std::size_t n = buzz.size();
   // The filter opens on each throb (the growl's "wah") and a little wider once per loop.
-  FilterLoop(
-      buzz, Pass::Low,
-      [n](std::size_t i) { return float(160.0 + 1100.0 * std::pow(Throb(i, n, kThrobs), 2.0) + 150.0 * Throb(i, n, 1.0)); },
-      2.5f);
+  const auto growl = [n](std::size_t i) {
+    return float(160.0 + 1100.0 * std::pow(Throb(i, n, kThrobs), 2.0) + 150.0 * Throb(i, n, 1.0));
+  };
+  FilterLoop(buzz, Pass::Low, growl, 2.5f);
   std::vector<float> grit = Noise(kLoop, 1201);
   FilterLoop(grit, Pass::Low, [](std::size_t) { return 500.f; }, 0.7f);
   for (std::size_t i = 0; i < n; ++i) {

@@ -245,14 +245,13 @@ TEST_F(GameSoundsTest, EachSoundHasTheColourOfWhatItIs) {
 
   // The win figure climbs note by note; the lose figure falls.
   constexpr int kRate = GameSounds::kSampleRate;
+  // Each window starts just after a note's onset, when that note is the loudest thing playing.
   const Samples& win = Of(GameSounds::kWin);
-  for (int note = 1; note < 4; ++note)
-    EXPECT_GT(CrossingRate(win, kRate, 0.09 * note + 0.01, 0.06), CrossingRate(win, kRate, 0.09 * (note - 1) + 0.01, 0.06))
-        << "win note " << note;
+  auto winNote = [&](int note) { return CrossingRate(win, kRate, 0.09 * note + 0.01, 0.06); };
+  for (int note = 1; note < 4; ++note) EXPECT_GT(winNote(note), winNote(note - 1)) << "win note " << note;
   const Samples& lose = Of(GameSounds::kLose);
-  for (int note = 1; note < 4; ++note)
-    EXPECT_LT(CrossingRate(lose, kRate, 0.22 * note + 0.03, 0.15), CrossingRate(lose, kRate, 0.22 * (note - 1) + 0.03, 0.15))
-        << "lose note " << note;
+  auto loseNote = [&](int note) { return CrossingRate(lose, kRate, 0.22 * note + 0.03, 0.15); };
+  for (int note = 1; note < 4; ++note) EXPECT_LT(loseNote(note), loseNote(note - 1)) << "lose note " << note;
 }
 
 TEST_F(GameSoundsTest, VariantsOfOneKindAreNotCopies) {
