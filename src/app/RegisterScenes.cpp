@@ -4,6 +4,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SampleScene.h"
+#include "sounds/GameSounds.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
   MenuScene::Register();
   SampleScene::Register();
   RegisterNotificationResource();
+  RegisterGameSounds();  // synthesised once at start-up, not when the first scene asks
 }
 
 }  // namespace NALVEX::Gumbrawl
