@@ -29,8 +29,10 @@
 #include "rage/TimeManager.h"
 #include "scenes/LevelEnvironment.h"
 #include "scenes/MatchUi.h"
+#include "scenes/WardrobeUi.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
+#include "wardrobe/OutfitChanger.h"
 #include "wardrobe/OutfitManager.h"
 
 namespace NALVEX::Gumbrawl {
@@ -65,6 +67,7 @@ struct Built {
   Ref<SceneObject> camera;
   Ref<RageCam> rageCam;
   MatchUi::Refs ui;
+  WardrobeUi::Refs wardrobe;
   Ref<platform::JoystickController> stick;
   Ref<SceneObject> confetti;
   Ref<SceneObject> damageNumber;
@@ -120,6 +123,7 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
 
 void BuildInterface(platform::Scene& scene, Built& built) {
   built.ui = MatchUi::Build(scene, LevelData::kMaxEnemiesPerWave);
+  built.wardrobe = WardrobeUi::Build(scene, *built.ui.canvas, *built.ui.menu);
   // The joystick moves and turns the fighter and, while its camera control is on, carries the
   // camera; it sits with the controls, so it rests while they are hidden between waves.
   auto& stick = built.ui.joystick->Object().AddComponent<platform::JoystickController>();
@@ -185,6 +189,9 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   wallet.OnCoinsUpdated.AddListener([w = Ref<CoinManager>(wallet)] {
     if (w) w->RefreshWalletCoins();
   });
+  // The fighter between waves is the wardrobe's preview: it wears what the tiles show.
+  WardrobeUi::Wire(scene, built.wardrobe, managers.GetTransform(), ui.menu,
+                   Ref<OutfitChanger>(built.player->Object().GetComponent<OutfitChanger>()), wallet);
 
   auto& ads = scene.CreateObject("AdManager", root).AddComponent<AdManager>();
   // There is no ad network here: the simulated service answers the test units.

@@ -18,9 +18,10 @@ namespace NALVEX::Gumbrawl {
 ///   Templates        inactive: the enemy template and the effect templates
 ///   Player           the player's fighter (layer kPlayerLayer)
 ///   MatchCamera      the camera with its rage camera
-///   Canvas           the match screen (see MatchUi)
+///   Canvas           the match screen (see MatchUi), the wardrobe, the economy buttons and
+///                    the loading screen (see WardrobeUi)
 ///   Managers         GameController, InputManager, RageMeter, TimeManager, AudioManager,
-///                    ParticleManager, OutfitManager, CoinManager, AdManager
+///                    ParticleManager, OutfitManager, CoinManager, AdManager, LevelManager
 ///
 /// The play button starts the wave (StartGame), hides the menu, shows the controls and hands
 /// the camera to the joystick (ResetRageCam). A roster that does not read stops the build:
