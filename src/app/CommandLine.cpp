@@ -90,7 +90,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height;
   CLI::App app{"Gumbrawl, a 3D brawler: a desktop window, or --headless for tests and bots.", "gumbrawl"};
   app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
-  app.add_option("--scene", options.scene, "Scene to start in (default SampleScene)")->type_name("NAME");
+  app.add_option("--scene", options.scene, "Scene to start in (default MenuScene; SampleScene with --headless)")->type_name("NAME");
   auto* framesOption = app.add_option("--frames", frames, "Run N frames (at least, with --script)")->type_name("N");
   auto* secondsOption = app.add_option("--seconds", seconds, "Run S real seconds of the headless clock")->type_name("S");
   framesOption->excludes(secondsOption);
@@ -142,6 +142,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   if (app.count("--seed") > 0 && !ParseWhole(seed, options.seed))
     return fail("--seed: " + Quote(seed) + " is not a whole number from 0 to 18446744073709551615");
 
+  if (app.count("--scene") == 0 && !options.headless) options.scene = kDefaultDesktopScene;
   if (!platform::SceneRegistry::Find(options.scene))
     return fail("unknown scene " + Quote(options.scene) + " (scenes: " + JoinedSceneNames() + ")");
 

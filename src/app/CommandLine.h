@@ -17,7 +17,10 @@ class CommandLine {
   /// Exit status of a command line that cannot run; nothing was touched.
   static constexpr int kUsageError = 2;
   /// The scene a run starts in without --scene.
+  /// The scene a headless run starts in (the game scene, for tests and bots).
   static constexpr const char* kDefaultScene = "SampleScene";
+  /// The scene the desktop game starts in.
+  static constexpr const char* kDefaultDesktopScene = "MenuScene";
   /// How long a run without --frames, --seconds or --script lasts, in real seconds.
   static constexpr double kDefaultSeconds = 10.0;
   /// The desktop window's size without --width and --height, and the largest either may be.

@@ -131,7 +131,8 @@ TEST_F(CommandLineTest, DefaultsAndHelp) {
   const CommandLine::Parsed bare = CommandLine::Parse(std::vector<std::string>{"--seconds", "2.5"});
   ASSERT_TRUE(bare.options) << bare.error;
   EXPECT_FALSE(bare.options->headless);
-  EXPECT_EQ(bare.options->scene, CommandLine::kDefaultScene);
+  EXPECT_EQ(bare.options->scene, CommandLine::kDefaultDesktopScene);
+  EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--headless"}).options->scene, CommandLine::kDefaultScene);
   EXPECT_EQ(bare.options->seconds, 2.5);
   EXPECT_FALSE(bare.options->frames);
   EXPECT_DOUBLE_EQ(bare.options->step, 1.0 / 60.0);

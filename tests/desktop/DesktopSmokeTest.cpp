@@ -76,7 +76,7 @@ TEST(DesktopSmoke, ScreenshotAfterFramesIsThePictureOfThatFrameEveryTime) {
     pictures.push_back(apptest::ReadFile(scratch / shot));
     const auto dump = nlohmann::json::parse(apptest::ReadFile(scratch / "state.json"));
     EXPECT_EQ(dump["frame"], 5) << "the desktop ran exactly the frames asked for, on the fixed step";
-    EXPECT_EQ(dump["scene"], NALVEX::Gumbrawl::CommandLine::kDefaultScene);
+    EXPECT_EQ(dump["scene"], NALVEX::Gumbrawl::CommandLine::kDefaultDesktopScene);
   }
   EXPECT_EQ(pictures[0], pictures[1]);
 }
