@@ -7,15 +7,21 @@
 #include "combat/EnemyController.h"
 #include "combat/PlayerController.h"
 #include "match/GameController.h"
+#include "helpers/LevelManager.h"
 #include "match/LevelInfoBar.h"
+#include "menus/Notification.h"
 #include "platform/anim/Animator.h"
 #include "platform/backends/headless/StateDump.h"
 #include "platform/input/JoystickController.h"
+#include "platform/os/HeadlessOs.h"
+#include "platform/os/Os.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "rage/RageCam.h"
 
@@ -131,9 +137,40 @@ Json LevelInfoSection(platform::Engine&) {
   return out;
 }
 
+// The toasts on screen now, oldest first.
+Json ToastsSection(platform::Engine& engine) {
+  Json out = Json::array();
+  platform::Scene* scene = engine.ActiveScene();
+  if (!scene) return out;
+  for (const Notification* toast : scene->FindComponents<Notification>()) {
+    const platform::Text* label = toast->notificationText.Get();
+    out.push_back(label ? label->text : std::string());
+  }
+  return out;
+}
+
+// What the game asked of the operating system (recorded only by the headless backend).
+Json OsSection(platform::Engine&) {
+  const auto* os = dynamic_cast<const platform::HeadlessOs*>(&platform::Os::Backend());
+  if (!os) return nullptr;
+  return {{"shares", os->SharedTexts()}, {"opened", os->OpenedUrls()}};
+}
+
+Json LoadingSection(platform::Engine&) {
+  const NALVEX::Helpers::LevelManager* loader = NALVEX::Helpers::LevelManager::instance.Get();
+  if (!loader) return nullptr;
+  const platform::SceneObject* screen = loader->loadingScreen.Get();
+  const platform::Slider* bar = loader->loadingBar.Get();
+  const platform::SceneObject* next = loader->sceneActivationButton.Get();
+  return {{"screenShown", screen && screen->ActiveInHierarchy()},
+          {"bar", bar ? Json(bar->Value()) : Json(nullptr)},
+          {"continueShown", next && next->ActiveInHierarchy()}};
+}
+
 }  // namespace
 
-constexpr const char* kSections[] = {"match", "player", "enemies", "camera", "environment", "levelInfo"};
+constexpr const char* kSections[] = {"match", "player",    "enemies", "camera", "environment",
+                                     "levelInfo", "toasts", "os",      "loading"};
 
 void UnregisterGameStateSections() {
   for (const char* name : kSections) platform::StateDump::RemoveSection(name);
@@ -146,6 +183,9 @@ void RegisterGameStateSections() {
   platform::StateDump::AddSection("camera", CameraSection);
   platform::StateDump::AddSection("environment", EnvironmentSection);
   platform::StateDump::AddSection("levelInfo", LevelInfoSection);
+  platform::StateDump::AddSection("toasts", ToastsSection);
+  platform::StateDump::AddSection("os", OsSection);
+  platform::StateDump::AddSection("loading", LoadingSection);
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -186,3 +186,15 @@ TEST(GumbrawlExe, WithoutHeadlessTheDesktopGameRunsTheSameFrames) {
 }
 
 }  // namespace
+
+// `kill` ends the process where it stands, as a phone kills an app: the run's final dump
+// (written at a clean end) never comes.
+TEST(GumbrawlExe, KillEndsTheProcessAtOnce) {
+  TempDir scratch;
+  apptest::WriteFile(scratch / "s.txt", "frames 3\nkill\nframes 600\n");
+  const apptest::ExeResult result = apptest::RunExe(
+      {"--headless", "--scene", "DemoScene", "--script", "s.txt", "--data-dir", "data", "--dump-state", "state.json"},
+      scratch);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "state.json"));
+}

@@ -29,6 +29,7 @@ TEST(ScriptParse, EachCommandReadsItsArgument) {
       {"click Go", Kind::Click, 0.0, 0, "Go"},
       {"click Canvas/Play Button ", Kind::Click, 0.0, 0, "Canvas/Play Button"},  // names may hold spaces
       {"pointer-down Attack", Kind::PointerDown, 0.0, 0, "Attack"},
+      {"kill", Kind::Kill, 0.0, 0, ""},
       {"pointer-up Canvas/Attack", Kind::PointerUp, 0.0, 0, "Canvas/Attack"},
       {"press space", Kind::Press, 0.0, 0, "space"},
       {"release a", Kind::Release, 0.0, 0, "a"},

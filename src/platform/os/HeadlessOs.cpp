@@ -4,6 +4,7 @@ namespace platform {
 
 void HeadlessOs::Share(const ShareContent& content) {
   lastShared = content;
+  sharedTexts.push_back(content.text);
   ++shareCount;
 }
 

@@ -25,11 +25,14 @@ class HeadlessOs : public OsBackend {
   const std::optional<ShareContent>& LastShared() const { return lastShared; }
   /// Shares so far.
   int ShareCount() const { return shareCount; }
+  /// The text of every share, oldest first.
+  const std::vector<std::string>& SharedTexts() const { return sharedTexts; }
   /// Every address handed over, oldest first (also those that "could not" open).
   const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
 
  private:
   Reachability reachability = Reachability::ViaLocalArea;
+  std::vector<std::string> sharedTexts;
   bool openSucceeds = true;
   std::optional<ShareContent> lastShared;
   int shareCount = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/backends/headless/Script.h"
@@ -71,6 +72,9 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
       case Kind::Network:
         ok = ScriptedInput::SetNetwork(command.argument == "on", error);
         break;
+      case Kind::Kill:
+        // No destructor runs: stored settings keep only what was flushed before.
+        std::_Exit(0);
       case Kind::Dump:
         ok = !dump || dump();
         if (!ok) error = "dump: the state dump was not written";

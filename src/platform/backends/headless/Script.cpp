@@ -130,6 +130,11 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     command.argument = std::string(rest);
     return {};
   }
+  if (word == "kill") {
+    if (!rest.empty()) return "kill takes no arguments";
+    command.kind = Kind::Kill;
+    return {};
+  }
   if (word == "dump") {
     if (!rest.empty()) return "dump takes no arguments (the file is --dump-state)";
     command.kind = Kind::Dump;

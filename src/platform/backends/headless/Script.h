@@ -24,12 +24,13 @@ namespace platform {
 ///   ads latency S   answer ad loads S real seconds after they are made
 ///   network on|off  make the network reachable or not
 ///   dump            write the state dump now
+///   kill            end the process at once, as a phone kills an app: nothing is flushed
 ///
 /// Blank lines and lines starting with '#' are skipped; surrounding spaces do not count.
 class Script {
  public:
   struct Command {
-    enum class Kind { Wait, Frames, Click, PointerDown, PointerUp, Press, Release, Axis, AdMode, AdLatency, Network, Dump };
+    enum class Kind { Wait, Frames, Click, PointerDown, PointerUp, Press, Release, Axis, AdMode, AdLatency, Network, Dump, Kill };
     Kind kind = Kind::Dump;
     /// 1-based line of the command in its script.
     int line = 0;
