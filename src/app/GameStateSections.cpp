@@ -11,6 +11,7 @@
 #include "match/LevelInfoBar.h"
 #include "menus/Notification.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/StateDump.h"
 #include "platform/input/JoystickController.h"
 #include "platform/os/HeadlessOs.h"
@@ -170,7 +171,7 @@ Json LoadingSection(platform::Engine&) {
 }  // namespace
 
 constexpr const char* kSections[] = {"match", "player",    "enemies", "camera", "environment",
-                                     "levelInfo", "toasts", "os",      "loading"};
+                                     "levelInfo", "toasts", "os",      "loading", "audioPaused"};
 
 void UnregisterGameStateSections() {
   for (const char* name : kSections) platform::StateDump::RemoveSection(name);
@@ -186,6 +187,7 @@ void RegisterGameStateSections() {
   platform::StateDump::AddSection("toasts", ToastsSection);
   platform::StateDump::AddSection("os", OsSection);
   platform::StateDump::AddSection("loading", LoadingSection);
+  platform::StateDump::AddSection("audioPaused", [](platform::Engine&) { return Json(platform::AudioSystem::IsPaused()); });
 }
 
 }  // namespace NALVEX::Gumbrawl
