@@ -8,9 +8,7 @@
 #include <thread>
 
 #include "app/HeadlessGame.h"
-#include "platform/ads/Ads.h"
-#include "platform/ads/SimulatedAdService.h"
-#include "platform/audio/AudioSystem.h"
+#include "app/RunDevices.h"
 #include "platform/audio/OpenALAudioOutput.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/desktop/FrameTimer.h"
@@ -75,22 +73,8 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
     return kRunFailed;
   }
 
-  platform::AudioSystem::SetOutput(std::make_unique<platform::OpenALAudioOutput>());
-  platform::Os::SetBackend(std::make_unique<platform::SdlOs>());
-  struct DeviceReset {
-    ~DeviceReset() {
-      platform::AudioSystem::SetOutput(nullptr);
-      platform::Os::SetBackend(nullptr);
-    }
-  } deviceReset;
-  // The simulated network, so the claim and video buttons pay. The window draws no
-  // advertisement yet, so one closes itself when its countdown ends.
-  auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{.autoClose = true});
-  ads->Initialize("gumbrawl-desktop");
-  platform::Ads::Install(std::move(ads));
-  struct AdsReset {
-    ~AdsReset() { platform::Ads::Install(nullptr); }
-  } adsReset;
+  const RunDevices devices(std::make_unique<platform::OpenALAudioOutput>(), std::make_unique<platform::SdlOs>(),
+                           "gumbrawl-desktop");
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   window->Attach(engine);
   double frameStart = platform::DesktopWindow::Seconds();

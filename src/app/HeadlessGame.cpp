@@ -7,9 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameStateSections.h"
-#include "platform/ads/Ads.h"
-#include "platform/ads/SimulatedAdService.h"
-#include "platform/audio/AudioSystem.h"
+#include "app/RunDevices.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/NullAudioOutput.h"
 #include "platform/backends/headless/StateDump.h"
@@ -30,19 +28,7 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
     ~SectionsReset() { UnregisterGameStateSections(); }
   } sectionsReset;
   // Sounds play in the model (they count as playing) on a silent device.
-  platform::AudioSystem::SetOutput(std::make_unique<platform::NullAudioOutput>());
-  struct OutputReset {
-    ~OutputReset() { platform::AudioSystem::SetOutput(nullptr); }
-  } outputReset;
-  // A plain run has an ad network too, so the claim and video buttons pay. Nobody taps an
-  // advertisement closed here: it closes itself when its countdown ends. A script's `ads`
-  // command swaps in the scripted network.
-  auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{.autoClose = true});
-  ads->Initialize("gumbrawl-headless");
-  platform::Ads::Install(std::move(ads));
-  struct AdsReset {
-    ~AdsReset() { platform::Ads::Install(nullptr); }
-  } adsReset;
+  const RunDevices devices(std::make_unique<platform::NullAudioOutput>(), nullptr, "gumbrawl-headless");
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);

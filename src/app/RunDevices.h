@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/os/OsBackend.h"
+
+namespace NALVEX::Gumbrawl {
+
+/// The process-wide devices of one run, installed for its life and taken down after it: the
+/// sound output, the OS backend (none: the default headless one stays) and the simulated ad
+/// network. Its advertisements close themselves when their countdown ends, since no front end
+/// draws them yet; a script's `ads` command may swap in the scripted network.
+class RunDevices {
+ public:
+  RunDevices(std::unique_ptr<platform::AudioOutput> audio, std::unique_ptr<platform::OsBackend> os,
+             const std::string& adAppId);
+  ~RunDevices();
+  RunDevices(const RunDevices&) = delete;
+  RunDevices& operator=(const RunDevices&) = delete;
+
+ private:
+  bool ownsOs;
+};
+
+}  // namespace NALVEX::Gumbrawl
