@@ -143,6 +143,36 @@ TEST_F(UiDrawerTest, ClippingRectanglesHideTheirContentOutsideThem) {
   EXPECT_EQ(Count(0, 0, kPixels.x, kPixels.y, [](Color32 c) { return c.r > 128; }), 80 * 40);
 }
 
+// A scroll view inside a scroll view (a tile row in a scrolling page): the content shows only
+// where both viewports are, and a sibling outside every clipping rectangle is never cut.
+TEST_F(UiDrawerTest, NestedClippingRectanglesShowOnlyWhereTheyAllOverlap) {
+  struct Case {
+    const char* name;
+    glm::vec2 innerMin, innerSize;  // relative to the outer viewport at (20, 20), 80 × 40
+    int pixels;                     // yellow pixels expected (one unit is two pixels a side)
+  };
+  const Case cases[] = {
+      {"inner inside outer", {10.f, 10.f}, {20.f, 10.f}, 40 * 20},
+      {"inner overhangs the outer's top right", {60.f, 30.f}, {60.f, 40.f}, 40 * 20},
+      {"inner wholly outside the outer", {90.f, 0.f}, {30.f, 30.f}, 0},
+      {"inner covering the outer", {-10.f, -10.f}, {100.f, 60.f}, 160 * 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject& outer = Rect("Outer", {20.f, 20.f}, {80.f, 40.f});
+    outer.GetComponent<platform::UiRect>()->clipsChildren = true;
+    platform::SceneObject& inner = Rect("Inner", c.innerMin, c.innerSize, &outer);
+    inner.GetComponent<platform::UiRect>()->clipsChildren = true;
+    Picture("Content", {-100.f, -100.f}, {300.f, 300.f}, {1.f, 1.f, 0.f, 1.f}, &inner);
+    platform::Image& free = Picture("Free", {130.f, 70.f}, {10.f, 10.f}, {0.f, 0.f, 1.f, 1.f});
+    Render();
+    EXPECT_EQ(Count(0, 0, kPixels.x, kPixels.y, [](Color32 p) { return p.r > 128 && p.g > 128; }), c.pixels);
+    EXPECT_EQ(Count(0, 0, kPixels.x, kPixels.y, [](Color32 p) { return p.b > 128; }), 20 * 20);
+    scene->Destroy(outer);
+    scene->Destroy(free.Object());
+  }
+}
+
 TEST_F(UiDrawerTest, SpritesComeFromTheTextureRegistryAndAMissingOneIsAPlainRectangle) {
   platform::TextureRegistry::Add(platform::Texture::Solid("ui/test-blue", 4, 4, {0, 0, 255, 255}));
   Picture("Known", {10.f, 10.f}, {20.f, 20.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "ui/test-blue";
