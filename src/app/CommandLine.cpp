@@ -100,7 +100,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       ->type_name("DIR");
   app.add_option("--script", script, "Input script: wait S, frames N, click NAME, press/release KEY, axis H V, dump")
       ->type_name("FILE");
-  app.add_flag("--autoplay", options.autoplay, "Headless: a bot plays the game scene (with or without a script)");
+  app.add_flag("--autoplay", options.autoplay, "A bot plays the game scene (with or without a script)");
   app.add_option("--dump-state", dumpState, "Write the JSON state dump to FILE (dump commands and the end)")
       ->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Desktop: save the last frame drawn as FILE.png, then exit")
@@ -154,8 +154,6 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
     options.dumpState = dumpState;
     if (std::string problem = CheckDumpTarget(options.dumpState); !problem.empty()) return fail(problem);
   }
-
-  if (options.autoplay && !options.headless) return fail("--autoplay plays headless runs; add --headless");
 
   if (app.count("--screenshot") > 0) {
     if (options.headless) return fail("--screenshot needs the desktop window; it does not go with --headless");

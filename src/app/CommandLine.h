@@ -40,7 +40,7 @@ class CommandLine {
     /// Where settings.db lives (--data-dir, else the default data folder).
     std::filesystem::path dataDir;
     std::optional<platform::Script> script;
-    /// --autoplay: the bot plays the game scene (headless only).
+    /// --autoplay: the bot plays the game scene (headless or in the window).
     bool autoplay = false;
     /// Empty: no --dump-state.
     std::filesystem::path dumpState;

@@ -7,6 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "app/Autoplay.h"
+#include "app/DesktopShortcuts.h"
+#include "app/GameStateSections.h"
 #include "app/HeadlessGame.h"
 #include "app/RunDevices.h"
 #include "platform/audio/OpenALAudioOutput.h"
@@ -73,10 +76,15 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
     return kRunFailed;
   }
 
+  RegisterGameStateSections();
+  struct SectionsReset {
+    ~SectionsReset() { UnregisterGameStateSections(); }
+  } sectionsReset;
   const RunDevices devices(std::make_unique<platform::OpenALAudioOutput>(), std::make_unique<platform::SdlOs>(),
                            "gumbrawl-desktop");
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   window->Attach(engine);
+  DesktopShortcuts::Attach(engine);
   double frameStart = platform::DesktopWindow::Seconds();
   engine.AddFrameHook(platform::FrameStep::Render, [&] {
     // A window closed during a scripted run stops showing it; the run itself still ends whole.
@@ -89,6 +97,7 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
     }
   });
   if (!engine.LoadScene(options.scene)) return kRunFailed;
+  if (options.autoplay) Autoplay::Attach(engine);
 
   int failures = 0;
   if (fixedStep) {

@@ -65,8 +65,6 @@ const std::vector<UsageCase>& UsageCases() {
        "gumbrawl: s.txt:2: unknown key 'hyperspace'", false},
       {"script click without a name", {"--script", "s.txt"}, "click   \n",
        "gumbrawl: s.txt:1: click takes the name or path of an object, as in 'click PlayButton'", false},
-      {"autoplay in the desktop window", {"--autoplay", "--frames", "10"}, "",
-       "gumbrawl: --autoplay plays headless runs; add --headless", false},
   };
   return cases;
 }
