@@ -53,9 +53,41 @@ TEST_F(AdsHandoffTest, NotificationsAreDeliveredOnlyInTheFrameStepBeforeUpdates)
   ad.Show();  // the answer is posted at once, and still waits
   EXPECT_EQ(sim->Outbox().Size(), 1u);
   EXPECT_EQ(heard.heard.size(), 1u);
+}
+
+// A phone app under a full-screen advertisement: the game's frames stand still while the
+// advertisement's clock runs, and everything it said meanwhile arrives in the first frame after.
+TEST_F(AdsHandoffTest, AFullScreenAdvertisementHoldsTheGameUntilItGoes) {
+  Install({.loadSeconds = 0.0, .interstitialSeconds = 1.0});
+  AdObject& ad = MakeAd(AdFormat::Interstitial);
+  AdRecorder heard(ad);
+  UpdateProbe& probe = scene->CreateObject("Probe").AddComponent<UpdateProbe>();
+  probe.recorder = &heard;
+  ad.Load();
   Frames(1);
-  EXPECT_EQ(heard.Sequence(), "Loaded Opened");
-  EXPECT_EQ(probe.heardAtUpdate.back(), 2u);
+  ad.Show();
+  Frames(1);  // the frame that asked still ran whole; this one is held
+  const std::uint64_t frameBefore = clock().FrameCount();
+  const double timeBefore = clock().Time();
+  const std::size_t updatesBefore = probe.heardAtUpdate.size();
+
+  Frames(90);
+  EXPECT_TRUE(engine->FrameHeld());
+  EXPECT_EQ(clock().FrameCount(), frameBefore);
+  EXPECT_EQ(clock().Time(), timeBefore);
+  EXPECT_EQ(probe.heardAtUpdate.size(), updatesBefore) << "no component runs under the advertisement";
+  EXPECT_EQ(heard.Sequence(), "Loaded");
+  const SimulatedAdScreen screen = sim->Screen();
+  EXPECT_TRUE(screen.showing);
+  EXPECT_TRUE(screen.closeAvailable) << "its countdown ran in the held frames";
+
+  ASSERT_TRUE(sim->CloseAd());
+  Frames(1);
+  EXPECT_FALSE(engine->FrameHeld());
+  EXPECT_EQ(heard.Sequence(), "Loaded Opened Closed");
+  EXPECT_EQ(probe.heardAtUpdate.back(), 3u) << "all of it before the first update after";
+  EXPECT_EQ(clock().FrameCount(), frameBefore + 1);
+  EXPECT_NEAR(clock().Time(), timeBefore + kStep, 1e-9) << "game time goes on without a jump";
 }
 
 TEST_F(AdsHandoffTest, ListenerRequestsWaitForTheNextStep) {

@@ -24,7 +24,8 @@ struct SequenceCase {
 
 const SequenceCase kSequences[] = {
     {"fill", AdFormat::Interstitial, 5.0, true, "Loaded Opened Closed"},
-    {"fill", AdFormat::Interstitial, 4.9, false, "Loaded Opened"},  // its close is not there yet
+    // Its close is not there yet, and the game stays held under it: nothing after the load arrives.
+    {"fill", AdFormat::Interstitial, 4.9, false, "Loaded"},
     {"fill", AdFormat::Rewarded, 15.0, true, "Loaded Opened RewardEarned Closed"},
     {"fill", AdFormat::Rewarded, 14.9, true, "Loaded Opened Closed"},  // closed early: no reward
     {"nofill", AdFormat::Interstitial, 5.0, false, "FailedToLoad:NoFill FailedToShow:NotLoaded"},
@@ -129,7 +130,8 @@ TEST_F(SimulatedAdServiceTest, RewardedAdPaysOnlyWhenWatchedToTheEnd) {
   const AdNotification& reward = watchedHeard.heard[2].notification;
   EXPECT_EQ(reward.reward.type, "gems");
   EXPECT_EQ(reward.reward.amount, 3.0);
-  EXPECT_EQ(watchedHeard.heard[2].frame, shownAfterFrame + 120) << "2 s after it went on screen";
+  EXPECT_EQ(watchedHeard.heard[2].frame, shownAfterFrame + 1)
+      << "earned 2 s in, heard in the first frame after the close (the game was held meanwhile)";
 }
 
 TEST_F(SimulatedAdServiceTest, AutoCloseEndsAnAdWithItsCountdown) {
@@ -154,6 +156,12 @@ class OddSequenceTest : public SimulatedAdServiceTest {
   using SimulatedAdServiceTest::Frames;
   using SimulatedAdServiceTest::Seconds;
   SimulatedAdService& Sim() { return *sim; }
+  // Watches the interstitial on screen to its end, closes it and runs the frame after.
+  void WatchAndClose() {
+    Seconds(5.0);
+    EXPECT_TRUE(sim->CloseAd());
+    Frames(1);
+  }
 };
 
 // Sequences off the main path: each row drives two interstitials, `a` (of unit `unitA`) and
@@ -186,9 +194,9 @@ TEST_F(OddSequenceTest, RefusalsAndReplacementsAnswerAsANetworkWould) {
          t.Seconds(0.5);
          a.Show();
          a.Show();
-         t.Frames(1);
+         t.WatchAndClose();
        },
-       "Loaded Opened FailedToShow:NotLoaded"},
+       "Loaded Opened FailedToShow:NotLoaded Closed"},
       {"show while another ad is on screen keeps this one loaded", kUnit,
        [](auto& t, AdObject& a, AdObject& b) {
          a.Load();
@@ -196,7 +204,7 @@ TEST_F(OddSequenceTest, RefusalsAndReplacementsAnswerAsANetworkWould) {
          t.Seconds(0.5);
          b.Show();
          a.Show();
-         t.Frames(1);
+         t.WatchAndClose();
          EXPECT_TRUE(a.IsLoaded());
        },
        "Loaded FailedToShow:AlreadyShowing"},
@@ -206,9 +214,9 @@ TEST_F(OddSequenceTest, RefusalsAndReplacementsAnswerAsANetworkWould) {
          t.Seconds(0.5);
          a.Show();
          a.Load();
-         t.Frames(1);
+         t.WatchAndClose();
        },
-       "Loaded Opened FailedToLoad:InvalidRequest"},
+       "Loaded Opened FailedToLoad:InvalidRequest Closed"},
       {"a second load replaces the first answer", kUnit,
        [](auto& t, AdObject& a, AdObject&) {
          a.Load();

@@ -134,8 +134,9 @@ TEST_F(AdManagerTest, RewardWaitsForTheCloseAndIsPaidOnceWithoutTouchingTheTimeS
   EXPECT_TRUE(Paused()) << "muted while on screen";
 
   ASSERT_TRUE(RunUntilCountdownEnds());
-  Frames(30);  // the reward has been reported; no close yet
-  EXPECT_TRUE(M().isRewarded);
+  Frames(30);  // the reward is earned; the game is held under the advertisement until its close
+  EXPECT_TRUE(engine->FrameHeld());
+  EXPECT_FALSE(M().isRewarded);
   EXPECT_EQ(Coins(), 250);
   EXPECT_TRUE(Toasts().empty());
 

@@ -56,20 +56,24 @@ TEST_F(ScriptedAdServiceTest, EachModeGivesItsSequence) {
     AdFormat format;
     std::string sequence;
     int rewardFramesAfterClose;  // -1: no reward
+    int heldFrames;              // frames held under the advertisement (1/60 s each)
   };
   const std::vector<Case> cases = {
-      {Mode::Fill, AdFormat::Interstitial, "Loaded Opened Closed", -1},
-      {Mode::Fill, AdFormat::Rewarded, "Loaded Opened RewardEarned Closed", 0},
-      {Mode::NoFill, AdFormat::Rewarded, "FailedToLoad:NoFill", -1},
-      {Mode::FailShow, AdFormat::Interstitial, "Loaded FailedToShow:ShowFailed", -1},
-      {Mode::FailShow, AdFormat::Rewarded, "Loaded FailedToShow:ShowFailed", -1},
-      {Mode::RewardAfterClose, AdFormat::Rewarded, "Loaded Opened Closed RewardEarned", 1},
-      {Mode::RewardAfterClose, AdFormat::Interstitial, "Loaded Opened Closed", -1},
-      {Mode::CloseNoReward, AdFormat::Rewarded, "Loaded Opened Closed", -1},
-      {Mode::CloseNoReward, AdFormat::Interstitial, "Loaded Opened Closed", -1},
+      {Mode::Fill, AdFormat::Interstitial, "Loaded Opened Closed", -1, 30},
+      {Mode::Fill, AdFormat::Rewarded, "Loaded Opened RewardEarned Closed", 0, 60},
+      {Mode::NoFill, AdFormat::Rewarded, "FailedToLoad:NoFill", -1, 0},
+      {Mode::FailShow, AdFormat::Interstitial, "Loaded FailedToShow:ShowFailed", -1, 0},
+      {Mode::FailShow, AdFormat::Rewarded, "Loaded FailedToShow:ShowFailed", -1, 0},
+      {Mode::RewardAfterClose, AdFormat::Rewarded, "Loaded Opened Closed RewardEarned", 1, 60},
+      {Mode::RewardAfterClose, AdFormat::Interstitial, "Loaded Opened Closed", -1, 30},
+      {Mode::CloseNoReward, AdFormat::Rewarded, "Loaded Opened Closed", -1, 1},
+      {Mode::CloseNoReward, AdFormat::Interstitial, "Loaded Opened Closed", -1, 30},
   };
+  int held = 0;
+  engine->AddFrameHook(platform::FrameStep::Held, [&] { ++held; });
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ScriptedAdService::ModeName(c.mode)) + " " + platform::AdFormatName(c.format));
+    held = 0;
     InstallScripted(c.mode);
     platform::AdObject& ad = MakeAd(c.format);
     AdRecorder heard(ad);
@@ -85,9 +89,11 @@ TEST_F(ScriptedAdServiceTest, EachModeGivesItsSequence) {
     if (c.mode == Mode::CloseNoReward && c.format == AdFormat::Rewarded) {
       EXPECT_EQ(closed, FrameOf(heard, AdNotification::Kind::Opened)) << "closed as soon as it opens";
     }
-    if (c.format == AdFormat::Interstitial && closed) {
-      // Shown in the loaded listener; 0.5 s of countdown later the viewer closes it.
-      EXPECT_EQ(closed - FrameOf(heard, AdNotification::Kind::Loaded), 30u) << "an interstitial is watched to its end";
+    // Shown in the loaded listener; the viewer closes an interstitial when its 0.5 s countdown
+    // ends, a rewarded ad when its 1 s are watched, and the game is held meanwhile.
+    EXPECT_EQ(held, c.heldFrames);
+    if (closed) {
+      EXPECT_EQ(closed, FrameOf(heard, AdNotification::Kind::Loaded) + 1) << "heard in the frame after the hold";
     }
     ads.clear();
   }

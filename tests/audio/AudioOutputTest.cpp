@@ -95,6 +95,31 @@ TEST_F(NullAudioOutputTest, SceneChangeSilencesTheOldSceneAndClipsAreReleased) {
   EXPECT_TRUE(second->IsPaused());
 }
 
+// Held frames (a full-screen advertisement) quiet the device and leave every sound where it
+// was; the frame after gives the device back the player's pause state.
+TEST_F(NullAudioOutputTest, HeldFramesQuietTheDeviceAndKeepEachSoundsPlace) {
+  AudioSource& s = Speaker(Clip(2.0));
+  s.Play();
+  Frames(30);
+  const float start = s.Time();
+  bool holding = true;
+  engine->AddFrameHold([&] { return holding; });
+  for (const bool muted : {false, true}) {
+    SCOPED_TRACE(muted ? "sound switched off" : "sound on");
+    AudioSystem::SetPaused(muted);
+    holding = true;
+    const float at = s.Time();
+    Frames(60);
+    EXPECT_TRUE(device->IsPaused());
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_FLOAT_EQ(s.Time(), at) << "nothing moves under the hold";
+    holding = false;
+    Frames(1);
+    EXPECT_EQ(device->IsPaused(), muted);
+  }
+  EXPECT_FLOAT_EQ(s.Time(), start + 1.f / 60.f) << "one frame of sound: the unmuted resume";
+}
+
 // The OpenAL device through OpenAL Soft's silent driver. The driver choice is read once per
 // process, at the first use of OpenAL, which in this test binary is here.
 class OpenALAudioOutputTest : public AudioFixture {

@@ -5,6 +5,7 @@
 #include "platform/ads/AdFormat.h"
 #include "platform/ads/AdNotification.h"
 #include "platform/ads/AdNotificationQueue.h"
+#include "platform/ads/SimulatedAdScreen.h"
 
 namespace platform {
 
@@ -40,6 +41,15 @@ class AdService {
   /// Advances a service without a thread of its own by `realSeconds` (real, unscaled
   /// seconds); called once a frame before the outbox is taken.
   virtual void Update(double realSeconds) = 0;
+
+  /// True while one of its advertisements covers the screen: the engine holds the game's
+  /// frames until it goes (Ads::Attach). Any thread.
+  virtual bool CoversScreen() { return false; }
+  /// What a simulated network has on screen, for the front end to draw; a network that
+  /// draws its own advertisements shows nothing here.
+  virtual SimulatedAdScreen Screen() { return {}; }
+  /// The player's tap on the close control of what Screen shows; false if it cannot close now.
+  virtual bool CloseAd() { return false; }
 
   /// The service's outgoing notifications; taken by the hub each frame. Lives with the service.
   AdNotificationQueue& Outbox() { return outbox; }

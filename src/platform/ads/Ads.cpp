@@ -58,6 +58,15 @@ void Ads::Attach(Engine& engine) {
   hub.engine = &engine;
   engine.AddFrameHook(FrameStep::PlatformEvents,
                       [token, &engine] { Step(engine.GetClock().UnscaledDeltaTime()); });
+  // Under a full-screen advertisement the game stands still, but the advertisement's own
+  // clock runs on; what it posts meanwhile waits in the outbox for the first frame after.
+  engine.AddFrameHold([token] {
+    AdService* service = State().service.get();
+    return service && service->CoversScreen();
+  });
+  engine.AddFrameHook(FrameStep::Held, [token, &engine] {
+    if (AdService* service = State().service.get()) service->Update(engine.FrameRealDelta());
+  });
 }
 
 void Ads::Step(double realSeconds) {

@@ -21,8 +21,9 @@ class Ads {
   /// The installed service, or nullptr; owned by the hub until replaced.
   static AdService* Service();
 
-  /// Delivers notifications at `engine`'s platform-events step while it lives; calling it
-  /// again for the same engine does nothing. AdObjects attach the running engine themselves.
+  /// Delivers notifications at `engine`'s platform-events step while it lives, and holds its
+  /// frames while the service covers the screen (the service's clock still advances; what it
+  /// posts is delivered when frames resume); calling it again for the same engine does nothing. AdObjects attach the running engine themselves.
   static void Attach(Engine& engine);
   /// One frame of the hub: advances the service by `realSeconds` (real seconds, for services
   /// without a thread), then runs the listeners of every notification waiting. Notifications

@@ -76,6 +76,12 @@ std::string SimulatedAdService::AppId() const {
   return appId;
 }
 
+bool SimulatedAdService::CoversScreen() {
+  std::lock_guard lock(mutex);
+  CatchUpLocked();
+  return screen.has_value();
+}
+
 SimulatedAdScreen SimulatedAdService::Screen() {
   std::lock_guard lock(mutex);
   CatchUpLocked();

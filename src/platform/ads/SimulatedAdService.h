@@ -71,11 +71,13 @@ class SimulatedAdService : public AdService {
   /// The app id given to a successful Initialize; empty before.
   std::string AppId() const;
 
+  /// True from a successful Show until the close.
+  bool CoversScreen() override;
   /// What is on screen now.
-  SimulatedAdScreen Screen();
+  SimulatedAdScreen Screen() override;
   /// Closes the advertisement on screen if its close is available (the player's tap, a
   /// script's or a bot's): Closed is posted. False, and nothing changes, otherwise.
-  bool CloseAd();
+  bool CloseAd() override;
 
   bool Initialize(std::string_view appId) override;
   void Load(AdId ad, AdFormat format, std::string_view unitId) override;

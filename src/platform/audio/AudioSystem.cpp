@@ -14,6 +14,7 @@ struct Global {
   std::unique_ptr<AudioOutput> output;
   std::uint64_t lastVoiceId = 0;
   const AudioSystem* submitter = nullptr;  // whose voices the device holds
+  bool deviceHeld = false;                 // paused for held frames, whatever `paused` says
 };
 Global& State() {
   static Global global;
@@ -63,7 +64,20 @@ void AudioSystem::Remove(AudioSource& source) {
 }
 
 void AudioSystem::Step(FrameStep step) {
+  Global& global = State();
+  if (step == FrameStep::Held) {
+    // Held frames are the app under a full-screen advertisement: the device goes quiet and
+    // every sound keeps its place, to go on where it was when the frames resume.
+    if (!global.deviceHeld)
+      if (AudioOutput* out = Output()) out->SetPaused(true);
+    global.deviceHeld = true;
+    return;
+  }
   if (step == FrameStep::PlatformEvents) {
+    if (global.deviceHeld) {
+      global.deviceHeld = false;
+      if (AudioOutput* out = Output()) out->SetPaused(global.paused);
+    }
     // Positions advance at the start of the frame, so every update of the frame sees the
     // same playing state; the pause holds them like the paused device holds its sources.
     if (IsPaused()) return;

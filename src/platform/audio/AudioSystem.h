@@ -17,7 +17,8 @@ class AudioSource;
 ///
 /// Each frame it moves every enabled player's sounds on at the platform-events step (real
 /// seconds; nothing moves while the global pause is on) and, at the frame's last step, hands
-/// the scene's voices to the output sorted by priority, then oldest first.
+/// the scene's voices to the output sorted by priority, then oldest first. Held frames
+/// (Engine::AddFrameHold) pause the device and leave the sounds where they are.
 class AudioSystem : public SceneService {
  public:
   explicit AudioSystem(Scene& scene);

@@ -1,5 +1,7 @@
 #include "platform/scene/Engine.h"
 
+#include <algorithm>
+
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -117,8 +119,16 @@ void Engine::RunHooks(FrameStep step) {
   if (scene) scene->RunServices(step);
 }
 
+void Engine::AddFrameHold(std::function<bool()> holding) { holds.push_back(std::move(holding)); }
+
 // The frame, in the one order both front ends share.
 void Engine::Frame(double unscaledDelta) {
+  frameRealDelta = std::clamp(unscaledDelta, 0.0, Clock::kMaxFrameDelta);
+  held = std::any_of(holds.begin(), holds.end(), [](const auto& holding) { return holding(); });
+  if (held) {
+    RunHooks(FrameStep::Held);
+    return;
+  }
   clock.Advance(unscaledDelta);           // 1. clock
   RunHooks(FrameStep::PlatformEvents);    // 2. input devices, queued notifications
   RunHooks(FrameStep::UiDispatch);        // 3. pointer dispatch

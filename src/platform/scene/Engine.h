@@ -67,6 +67,16 @@ class Engine {
   /// A hook of the front end (input devices, renderer) run at `step` of every frame.
   void AddFrameHook(FrameStep step, std::function<void()> hook);
 
+  /// Holds frames while `holding` says so: a frame that starts with any hold answering true
+  /// runs only the FrameStep::Held hooks; the clock stands still and the scene does not run
+  /// (a phone app under a full-screen advertisement). The frame after the hold runs with its
+  /// own delta, so game time does not jump. Holds live as long as the engine.
+  void AddFrameHold(std::function<bool()> holding);
+  /// True while the frame under way is held.
+  bool FrameHeld() const { return held; }
+  /// Real seconds of the frame under way, held or not (clamped as the clock clamps them).
+  double FrameRealDelta() const { return frameRealDelta; }
+
   /// Runs one frame that began `unscaledDelta` real seconds after the previous one.
   void Frame(double unscaledDelta);
 
@@ -82,6 +92,9 @@ class Engine {
   std::unique_ptr<Scene> staged;  // the scene `load` built, waiting for activation
   std::unique_ptr<Scene> resources;
   std::vector<std::pair<FrameStep, std::function<void()>>> hooks;
+  std::vector<std::function<bool()>> holds;
+  bool held = false;
+  double frameRealDelta = 0.0;
 };
 
 }  // namespace platform

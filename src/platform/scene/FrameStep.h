@@ -13,6 +13,7 @@ enum class FrameStep {
   Movement,        // 8: navigation agents, movement capsules, particles
   Late,            // 9: camera controls, after everything has moved
   Render,          // 11: desktop only
+  Held,            // the only step of a held frame (see Engine::AddFrameHold)
 };
 
 }  // namespace platform

@@ -84,9 +84,12 @@ void ScriptedAdService::Release(AdId ad) {
 void ScriptedAdService::Update(double realSeconds) {
   const double dt = std::max(0.0, realSeconds);
 
-  // Held last update, behind a close that has been delivered since.
-  for (AdNotification& n : heldRewards) Post(std::move(n));
-  heldRewards.clear();
+  // Held until the game has heard the close: the hub takes the outbox only in frames that
+  // run, not in those held under the advertisement.
+  if (Outbox().Size() == 0) {
+    for (AdNotification& n : heldRewards) Post(std::move(n));
+    heldRewards.clear();
+  }
 
   // Loads reaching the network now are answered in this update, under today's reachability.
   const bool reachable = Os::NetworkReachability() != Reachability::NotReachable;

@@ -54,6 +54,9 @@ class ScriptedAdService : public AdService {
   /// as long as this service.
   SimulatedAdService& Network() { return network; }
 
+  bool CoversScreen() override { return network.CoversScreen(); }
+  SimulatedAdScreen Screen() override { return network.Screen(); }
+  bool CloseAd() override { return network.CloseAd(); }
   bool Initialize(std::string_view appId) override;
   void Load(AdId ad, AdFormat format, std::string_view unitId) override;
   bool IsLoaded(AdId ad) const override;
