@@ -12,6 +12,7 @@
 #include "combat/PlayerController.h"
 #include "fighters/FighterFactory.h"
 #include "helpers/InputManager.h"
+#include "helpers/InputModeSwitch.h"
 #include "match/GameController.h"
 #include "menus/AudioManager.h"
 #include "menus/AudioPlayer.h"
@@ -143,11 +144,19 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   managers.SetActive(false);
   platform::Transform* root = &managers.GetTransform();
 
-  auto& input = scene.CreateObject("InputManager", root).AddComponent<Helpers::InputManager>();
   const std::string_view platformName = platform::Os::PlatformName();
-  // Phones steer with the on-screen joystick and attack control; desktops and headless runs
-  // read the keyboard (and a script's axes and keys).
-  input.isMobileInput = platformName == "Android" || platformName == "iOS";
+  const bool phone = platformName == "Android" || platformName == "iOS";
+  if (!phone) {
+    // Before the reader, so it reads the device used last from that very frame: desktops and
+    // headless runs play with keys, axes, the mouse and fingers alike.
+    auto& modeSwitch = scene.CreateObject("InputModeSwitch", root).AddComponent<Helpers::InputModeSwitch>();
+    modeSwitch.joystick = ui.joystick;
+    modeSwitch.attackControl = ui.attackControl;
+  }
+  auto& input = scene.CreateObject("InputManager", root).AddComponent<Helpers::InputManager>();
+  // Phones steer with the on-screen joystick and attack control; elsewhere the reading starts
+  // on the keyboard (and a script's axes and keys) until the switch sees a pointer.
+  input.isMobileInput = phone;
   input.joystick = ui.joystick;
 
   auto& rage = scene.CreateObject("RageMeter", root).AddComponent<RageMeter>();
