@@ -10,6 +10,8 @@
 #include "helpers/LevelManager.h"
 #include "match/LevelInfoBar.h"
 #include "menus/Notification.h"
+#include "platform/ads/AdFormat.h"
+#include "platform/ads/Ads.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/StateDump.h"
@@ -168,10 +170,24 @@ Json LoadingSection(platform::Engine&) {
           {"continueShown", next && next->ActiveInHierarchy()}};
 }
 
+// The simulated advertisement over the game, if any; `held` says the game's frames stand still.
+Json AdScreenSection(platform::Engine& engine) {
+  platform::AdService* service = platform::Ads::Service();
+  const platform::SimulatedAdScreen screen = service ? service->Screen() : platform::SimulatedAdScreen{};
+  Json out = {{"showing", screen.showing}, {"held", engine.FrameHeld()}};
+  if (!screen.showing) return out;
+  out["format"] = platform::AdFormatName(screen.format);
+  out["unitId"] = screen.unitId;
+  out["secondsLeft"] = screen.secondsLeft;
+  out["closeAvailable"] = screen.closeAvailable;
+  out["rewardEarned"] = screen.rewardEarned;
+  return out;
+}
+
 }  // namespace
 
-constexpr const char* kSections[] = {"match", "player",    "enemies", "camera", "environment",
-                                     "levelInfo", "toasts", "os",      "loading", "audioPaused"};
+constexpr const char* kSections[] = {"match",  "player",  "enemies",     "camera",   "environment", "levelInfo",
+                                     "toasts", "os",      "loading",     "audioPaused", "adScreen"};
 
 void UnregisterGameStateSections() {
   for (const char* name : kSections) platform::StateDump::RemoveSection(name);
@@ -188,6 +204,7 @@ void RegisterGameStateSections() {
   platform::StateDump::AddSection("os", OsSection);
   platform::StateDump::AddSection("loading", LoadingSection);
   platform::StateDump::AddSection("audioPaused", [](platform::Engine&) { return Json(platform::AudioSystem::IsPaused()); });
+  platform::StateDump::AddSection("adScreen", AdScreenSection);
 }
 
 }  // namespace NALVEX::Gumbrawl

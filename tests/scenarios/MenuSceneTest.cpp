@@ -177,7 +177,13 @@ TEST_F(MenuSceneTest, InterstitialButtonShowsTheLoadedAdvertisementMuted) {
   Frames(60);  // the first-frame interstitial has loaded
   Click("InterstitialButton");
   EXPECT_TRUE(platform::AudioSystem::IsPaused());
-  Frames(90);  // closed by the simulated network after a second, settled the next frame
+  Frames(1);
+  const double shownAt = engine->GetClock().UnscaledTime();
+  Frames(30);
+  EXPECT_TRUE(engine->FrameHeld()) << "the menu stands still under the advertisement";
+  EXPECT_EQ(engine->GetClock().UnscaledTime(), shownAt);
+  Frames(59);  // closed by the simulated network after a second, settled the next frame
+  EXPECT_FALSE(engine->FrameHeld());
   EXPECT_FALSE(platform::AudioSystem::IsPaused());
   // The next interstitial was asked for at the close.
   EXPECT_EQ(NALVEX::Gumbrawl::AdManager::instance->Requests().size(), 2u);
