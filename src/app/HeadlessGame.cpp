@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/Autoplay.h"
+#include "app/DesktopShortcuts.h"
 #include "app/GameStateSections.h"
 #include "app/RunDevices.h"
 #include "platform/backends/headless/HeadlessRunner.h"
@@ -33,6 +34,7 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);
   if (options.autoplay) Autoplay::Attach(engine);
+  DesktopShortcuts::Attach(engine);
 
   const auto dump = [&]() -> bool {
     if (!options.dumpState.empty()) return WriteDump(engine, options.dumpState);
