@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/MatchUi.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/UiBuild.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -26,6 +27,7 @@ namespace NALVEX::Gumbrawl {
 namespace {
 
 using namespace UiBuild;
+using namespace SceneWiring;
 using platform::Alignment;
 using platform::ColorFromBytes;
 using platform::Ref;
@@ -122,20 +124,6 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   screen.SetActive(false);
 }
 
-platform::AudioSource& SoundPlayer(platform::Scene& scene, SceneObject& parent, const std::string& name,
-                                   std::shared_ptr<const platform::AudioClip> clip) {
-  auto& player = scene.CreateObject(name, &parent.GetTransform()).AddComponent<platform::AudioSource>();
-  player.clip = std::move(clip);
-  return player;
-}
-
-template <typename T, typename Operation>
-void Bind(const Ref<platform::Button>& button, T& target, Operation operation) {
-  button->onClick.AddListener([to = Ref<T>(target), operation] {
-    if (to) ((*to).*operation)();
-  });
-}
-
 void BuildManagers(platform::Scene& scene, const Ui& ui) {
   SceneObject& managers = scene.CreateObject("Managers");
   managers.SetActive(false);
@@ -146,19 +134,7 @@ void BuildManagers(platform::Scene& scene, const Ui& ui) {
   loader.loadingBar = ui.loadingBar;
   loader.sceneActivationButton = ui.continueHolder;
 
-  SceneObject& audioObject = scene.CreateObject("AudioManager", root);
-  auto& audio = audioObject.AddComponent<AudioManager>();
-  // The fighters' blow lists stay filled, as every scene's sound manager promises them.
-  audio.attackAudioClips = SoundBank::Punches();
-  audio.swordAudioClips = SoundBank::Swords();
-  audio.winAudio = SoundPlayer(scene, audioObject, "WinAudio", SoundBank::Win());
-  audio.loseAudio = SoundPlayer(scene, audioObject, "LoseAudio", SoundBank::Lose());
-  audio.itemUnlock = SoundPlayer(scene, audioObject, "ItemUnlockAudio", SoundBank::ItemUnlock());
-  Ref<platform::AudioSource>* buttons[] = {&audio.btn1, &audio.btn2, &audio.btn3, &audio.btn4, &audio.btn5};
-  for (int i = 0; i < 5; ++i)
-    *buttons[i] = SoundPlayer(scene, audioObject, "ButtonAudio" + std::to_string(i + 1), SoundBank::Button(i));
-  audio.soundOnButton = ui.soundOn;
-  audio.soundOffButton = ui.soundOff;
+  AudioManager& audio = AddAudioManager(scene, root, ui.soundOn, ui.soundOff);
 
   auto& links = scene.CreateObject("SettingsManager", root).AddComponent<SettingsManager>();
   links.shareImage = ui.shareImage;
@@ -200,7 +176,7 @@ void BuildManagers(platform::Scene& scene, const Ui& ui) {
   const std::pair<Ref<platform::Button>, int> clicks[] = {{ui.play, 0},      {ui.continueButton, 0}, {ui.soundOn, 3},
                                                           {ui.soundOff, 3},  {ui.share, 1},          {ui.privacy, 1},
                                                           {ui.moreGames, 1}, {ui.interstitial, 2}};
-  for (const auto& [button, index] : clicks) button->Object().AddComponent<AudioPlayer>().index = index;
+  for (const auto& [button, index] : clicks) ClickSound(button, index);
 
   ui.loader->SetActive(true);
   managers.SetActive(true);

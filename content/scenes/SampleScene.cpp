@@ -30,6 +30,7 @@
 #include "rage/TimeManager.h"
 #include "scenes/LevelEnvironment.h"
 #include "scenes/MatchUi.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/WardrobeUi.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -42,24 +43,14 @@ namespace {
 
 using platform::Ref;
 using platform::SceneObject;
+using namespace SceneWiring;
 
 constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
 constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
 // The camera looks at the fighter's chest.
 constexpr glm::vec3 kLookAtOffset{0.f, 0.75f, 0.f};
 
-platform::AudioSource& SoundPlayer(platform::Scene& scene, SceneObject& parent, const char* name,
-                                   std::shared_ptr<const platform::AudioClip> clip) {
-  SceneObject& o = scene.CreateObject(name, &parent.GetTransform());
-  auto& player = o.AddComponent<platform::AudioSource>();
-  player.clip = std::move(clip);
-  return player;
-}
 
-// Gives a button its click sound (0..4 picks the pitch).
-void ClickSound(const Ref<platform::Button>& button, int index) {
-  if (button) button->Object().AddComponent<AudioPlayer>().index = index;
-}
 
 struct Built {
   std::vector<Level> levels;
@@ -163,18 +154,7 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   rage.rageMeter = ui.rageSlider;
   scene.CreateObject("TimeManager", root).AddComponent<TimeManager>();
 
-  SceneObject& audioObject = scene.CreateObject("AudioManager", root);
-  auto& audio = audioObject.AddComponent<AudioManager>();
-  audio.attackAudioClips = SoundBank::Punches();
-  audio.swordAudioClips = SoundBank::Swords();
-  audio.winAudio = SoundPlayer(scene, audioObject, "WinAudio", SoundBank::Win());
-  audio.loseAudio = SoundPlayer(scene, audioObject, "LoseAudio", SoundBank::Lose());
-  audio.itemUnlock = SoundPlayer(scene, audioObject, "ItemUnlockAudio", SoundBank::ItemUnlock());
-  Ref<platform::AudioSource>* buttons[] = {&audio.btn1, &audio.btn2, &audio.btn3, &audio.btn4, &audio.btn5};
-  for (int i = 0; i < 5; ++i)
-    *buttons[i] = SoundPlayer(scene, audioObject, ("ButtonAudio" + std::to_string(i + 1)).c_str(), SoundBank::Button(i));
-  audio.soundOnButton = ui.soundOnButton;
-  audio.soundOffButton = ui.soundOffButton;
+  AudioManager& audio = AddAudioManager(scene, root, ui.soundOnButton, ui.soundOffButton);
 
   auto& particles = scene.CreateObject("ParticleManager", root).AddComponent<ParticleManager>();
   particles.confettiBlastRainbowPrefab = built.confetti;
@@ -252,27 +232,20 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
     match->StartGame();
     match->ResetRageCam();
   });
-  ui.nextWaveButton->onClick.AddListener([match] {
-    if (match) match->NextWave();
-  });
+  Bind(ui.nextWaveButton, gc, &GameController::NextWave);
   // The claim button asks for a rewarded advertisement that doubles the wave's reward.
   auto& claim = ui.claimButton->Object().AddComponent<AdViewer>();
   claim.adType = AdKind::Rewarded;
   claim.rewardType = AdManager::RewardType::DoubleRewards;
-  ui.claimButton->onClick.AddListener([viewer = Ref<AdViewer>(claim)] {
-    if (viewer) viewer->ViewAd();
-  });
+  Bind(ui.claimButton, claim, &AdViewer::ViewAd);
   ui.attackControl->onPointerDown.AddListener([reader](const platform::PointerEventData&) {
     if (reader) reader->IsAttacking(true);
   });
   ui.attackControl->onPointerUp.AddListener([reader](const platform::PointerEventData&) {
     if (reader) reader->IsAttacking(false);
   });
-  const Ref<AudioManager> sound(audio);
-  for (const Ref<platform::Button>& toggle : {ui.soundOnButton, ui.soundOffButton})
-    toggle->onClick.AddListener([sound] {
-      if (sound) sound->ToggleSound();
-    });
+  Bind(ui.soundOnButton, audio, &AudioManager::ToggleSound);
+  Bind(ui.soundOffButton, audio, &AudioManager::ToggleSound);
   ClickSound(ui.playButton, 0);
   ClickSound(ui.nextWaveButton, 1);
   ClickSound(ui.claimButton, 2);

@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/UiBuild.h"
 #include "wardrobe/CharacterSelection.h"
 #include "wardrobe/CoinManager.h"
@@ -26,6 +27,7 @@ namespace NALVEX::Gumbrawl {
 namespace {
 
 using namespace UiBuild;
+using namespace SceneWiring;
 using platform::Alignment;
 using platform::ColorFromBytes;
 using platform::Ref;
@@ -80,9 +82,6 @@ std::vector<std::string> RegisterPropIcons(const OutfitChanger& fighter) {
   return names;
 }
 
-void ClickSound(const Ref<platform::Button>& button, int index) {
-  if (button) button->Object().AddComponent<AudioPlayer>().index = index;
-}
 
 platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, platform::Color color, const char* text) {
@@ -237,7 +236,6 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
 
   // The bindings. Handles, not pointers: a listener may outlive what it calls.
   const Ref<CharacterSelection> shop(wardrobe);
-  const Ref<Helpers::LevelManager> levels(loader);
   const Ref<SceneObject> panel = refs.panel;
   wallet.OnCoinsUpdated.AddListener([shop] {
     if (shop) shop->UpdateWalletCoins();
@@ -246,9 +244,7 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
     if (menu) menu->SetActive(false);
     if (panel) panel->SetActive(true);
   });
-  refs.backButton->onClick.AddListener([shop] {
-    if (shop) shop->OnBackButtonClicked();
-  });
+  Bind(refs.backButton, wardrobe, &CharacterSelection::OnBackButtonClicked);
   // Closing the panel is its own binding, after the wardrobe has settled what is worn.
   refs.backButton->onClick.AddListener([menu, panel] {
     if (panel) panel->SetActive(false);
@@ -261,24 +257,12 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
   refs.propTab->onClick.AddListener([shop] {
     if (shop && shop->CurrentItemCategory() != ItemCategory::Props) shop->ToggleItemCategory();
   });
-  refs.buyButton->onClick.AddListener([shop] {
-    if (shop) shop->BuyItem();
-  });
-  refs.selectButton->onClick.AddListener([shop] {
-    if (shop) shop->SelectItem();
-  });
-  refs.videoCoinsButton->onClick.AddListener([viewer = Ref<AdViewer>(video)] {
-    if (viewer) viewer->ViewAd();
-  });
-  refs.restartButton->onClick.AddListener([levels] {
-    if (levels) levels->RestartLevel();
-  });
-  refs.menuButton->onClick.AddListener([levels] {
-    if (levels) levels->LoadMenuScene();
-  });
-  refs.continueButton->onClick.AddListener([levels] {
-    if (levels) levels->TapToContinue();
-  });
+  Bind(refs.buyButton, wardrobe, &CharacterSelection::BuyItem);
+  Bind(refs.selectButton, wardrobe, &CharacterSelection::SelectItem);
+  Bind(refs.videoCoinsButton, video, &AdViewer::ViewAd);
+  Bind(refs.restartButton, loader, &Helpers::LevelManager::RestartLevel);
+  Bind(refs.menuButton, loader, &Helpers::LevelManager::LoadMenuScene);
+  Bind(refs.continueButton, loader, &Helpers::LevelManager::TapToContinue);
 
   for (const Ref<platform::Button>& b : {refs.wardrobeButton, refs.backButton, refs.outfitTab, refs.propTab,
                                          refs.selectButton, refs.restartButton, refs.menuButton, refs.continueButton})

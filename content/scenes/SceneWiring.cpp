@@ -1,0 +1,41 @@
+#include "scenes/SceneWiring.h"
+
+#include "menus/AudioManager.h"
+#include "menus/AudioPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "sounds/SoundBank.h"
+
+namespace NALVEX::Gumbrawl::SceneWiring {
+
+void ClickSound(const platform::Ref<platform::Button>& button, int index) {
+  if (button) button->Object().AddComponent<AudioPlayer>().index = index;
+}
+
+platform::AudioSource& SoundPlayer(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
+                                   std::shared_ptr<const platform::AudioClip> clip) {
+  auto& player = scene.CreateObject(name, &parent.GetTransform()).AddComponent<platform::AudioSource>();
+  player.clip = std::move(clip);
+  return player;
+}
+
+AudioManager& AddAudioManager(platform::Scene& scene, platform::Transform* root,
+                              const platform::Ref<platform::Button>& soundOn,
+                              const platform::Ref<platform::Button>& soundOff) {
+  platform::SceneObject& object = scene.CreateObject("AudioManager", root);
+  auto& audio = object.AddComponent<AudioManager>();
+  audio.attackAudioClips = SoundBank::Punches();
+  audio.swordAudioClips = SoundBank::Swords();
+  audio.winAudio = SoundPlayer(scene, object, "WinAudio", SoundBank::Win());
+  audio.loseAudio = SoundPlayer(scene, object, "LoseAudio", SoundBank::Lose());
+  audio.itemUnlock = SoundPlayer(scene, object, "ItemUnlockAudio", SoundBank::ItemUnlock());
+  platform::Ref<platform::AudioSource>* buttons[] = {&audio.btn1, &audio.btn2, &audio.btn3, &audio.btn4, &audio.btn5};
+  for (int i = 0; i < 5; ++i)
+    *buttons[i] = SoundPlayer(scene, object, "ButtonAudio" + std::to_string(i + 1), SoundBank::Button(i));
+  audio.soundOnButton = soundOn;
+  audio.soundOffButton = soundOff;
+  return audio;
+}
+
+}  // namespace NALVEX::Gumbrawl::SceneWiring
