@@ -38,7 +38,7 @@ class InputModeSwitch : public platform::Component {
   struct Drive {
     Device device = Device::None;
     std::uint64_t since = 0;  // update count when `device` took this control up
-    void Follow(Device now, std::uint64_t tick);
+    void Follow(Device now, std::uint64_t at);
   };
 
   Drive movement;
