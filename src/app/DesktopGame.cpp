@@ -13,6 +13,7 @@
 #include "app/HeadlessGame.h"
 #include "app/RunDevices.h"
 #include "platform/audio/OpenALAudioOutput.h"
+#include "platform/backends/desktop/AdOverlay.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/desktop/FrameTimer.h"
 #include "platform/backends/desktop/GlesRenderer.h"
@@ -76,17 +77,24 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
     return kRunFailed;
   }
 
+  // Advertisements and the OS's notices are drawn over every frame and closed by the player.
+  platform::AdOverlay overlay;
+  renderer->SetOverlay(&overlay);
+  window->SetAdOverlay(&overlay);
+
   RegisterGameStateSections();
   struct SectionsReset {
     ~SectionsReset() { UnregisterGameStateSections(); }
   } sectionsReset;
-  const RunDevices devices(std::make_unique<platform::OpenALAudioOutput>(), std::make_unique<platform::SdlOs>(),
-                           "gumbrawl-desktop");
+  const RunDevices devices(std::make_unique<platform::OpenALAudioOutput>(),
+                           std::make_unique<platform::SdlOs>([&overlay](std::string text) { overlay.Notify(std::move(text)); }),
+                           "gumbrawl-desktop", RunDevices::AdClose::ByPlayer);
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   window->Attach(engine);
+  overlay.Attach(engine);
   DesktopShortcuts::Attach(engine);
   double frameStart = platform::DesktopWindow::Seconds();
-  engine.AddFrameHook(platform::FrameStep::Render, [&] {
+  const auto draw = [&] {
     // A window closed during a scripted run stops showing it; the run itself still ends whole.
     if (window->QuitRequested()) return;
     renderer->Render(engine.ActiveScene(), window->DrawableSize());
@@ -95,7 +103,10 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
       SleepUntil(frameStart + options.step);
       frameStart = platform::DesktopWindow::Seconds();
     }
-  });
+  };
+  // Held frames (under an advertisement) draw too: the scene as it stood, the overlay over it.
+  engine.AddFrameHook(platform::FrameStep::Render, draw);
+  engine.AddFrameHook(platform::FrameStep::Held, draw);
   if (!engine.LoadScene(options.scene)) return kRunFailed;
   if (options.autoplay) Autoplay::Attach(engine);
 

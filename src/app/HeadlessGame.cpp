@@ -29,7 +29,8 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
     ~SectionsReset() { UnregisterGameStateSections(); }
   } sectionsReset;
   // Sounds play in the model (they count as playing) on a silent device.
-  const RunDevices devices(std::make_unique<platform::NullAudioOutput>(), nullptr, "gumbrawl-headless");
+  const RunDevices devices(std::make_unique<platform::NullAudioOutput>(), nullptr, "gumbrawl-headless",
+                           RunDevices::AdClose::Itself);
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);

@@ -10,11 +10,11 @@
 namespace NALVEX::Gumbrawl {
 
 RunDevices::RunDevices(std::unique_ptr<platform::AudioOutput> audio, std::unique_ptr<platform::OsBackend> os,
-                       const std::string& adAppId)
+                       const std::string& adAppId, AdClose adClose)
     : ownsOs(os != nullptr) {
   platform::AudioSystem::SetOutput(std::move(audio));
   if (os) platform::Os::SetBackend(std::move(os));
-  auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{.autoClose = true});
+  auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{.autoClose = adClose == AdClose::Itself});
   ads->Initialize(adAppId);
   platform::Ads::Install(std::move(ads));
 }

@@ -5,6 +5,7 @@
 
 #include <glm/common.hpp>
 
+#include "platform/backends/desktop/AdOverlay.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -28,22 +29,60 @@ void DesktopInput::Hold(Key key, unsigned source, bool down) {
   if ((h != 0) != was) Input::SetKeyState(key, h != 0);
 }
 
+bool DesktopInput::Covered() const { return overlay && overlay->Covering(); }
+
 void DesktopInput::KeyEvent(Key key, bool down) {
+  if (down && Covered()) {
+    if (key == Key::Escape || key == Key::Enter) overlay->CloseShortcut();
+    return;
+  }
   Hold(key, kFromKeyboard, down);
   if (key != Key::None && key == def.attackAlias) Hold(def.attackKey, kFromAlias, down);
 }
 
 void DesktopInput::MouseButton(glm::vec2 windowPoint, bool down) {
+  if (mouseOnOverlay && !down) {
+    mouseOnOverlay = false;
+    if (Covered()) overlay->Pointer(Input::kMousePointer, ToDrawable(windowPoint), false, drawableSize);
+    return;
+  }
+  if (down && Covered()) {
+    mouseOnOverlay = true;
+    overlay->Pointer(Input::kMousePointer, ToDrawable(windowPoint), true, drawableSize);
+    return;
+  }
   mouseDown = down;
   Input::SetPointer(Input::kMousePointer, ToDrawable(windowPoint), down);
 }
 
 void DesktopInput::MouseMove(glm::vec2 windowPoint) {
+  if (Covered()) {
+    overlay->Hover(ToDrawable(windowPoint));
+    return;
+  }
   Input::SetPointer(Input::kMousePointer, ToDrawable(windowPoint), mouseDown);
 }
 
 void DesktopInput::Finger(std::int64_t fingerId, glm::vec2 windowFraction, bool down) {
+  const glm::vec2 at = ToDrawable(windowFraction * windowSize);
+  if (auto mine = overlayFingers.find(fingerId); mine != overlayFingers.end()) {
+    if (Covered()) overlay->Pointer(mine->second, at, down, drawableSize);
+    if (!down) overlayFingers.erase(mine);
+    return;
+  }
   auto it = fingers.find(fingerId);
+  if (Covered()) {
+    if (it == fingers.end() && down) {
+      // Ids apart from the mouse's, so the overlay tells each press's release apart.
+      int id = Input::kMousePointer + 1;
+      for (const auto& [finger, pointer] : overlayFingers) id = std::max(id, pointer + 1);
+      overlayFingers.emplace(fingerId, id);
+      overlay->Pointer(id, at, true, drawableSize);
+      return;
+    }
+    // A finger the game held: only its lift gets through.
+    if (down) return;
+  }
   if (it == fingers.end()) {
     if (!down) return;  // a lift of a finger never seen down
     // The lowest id no finger holds, so a second hand does not take over a joystick's pointer.
@@ -51,11 +90,16 @@ void DesktopInput::Finger(std::int64_t fingerId, glm::vec2 windowFraction, bool 
     for (const auto& [finger, pointer] : fingers) id = std::max(id, pointer + 1);
     it = fingers.emplace(fingerId, id).first;
   }
-  Input::SetPointer(it->second, ToDrawable(windowFraction * windowSize), down);
+  Input::SetPointer(it->second, at, down);
   if (!down) fingers.erase(it);
 }
 
 void DesktopInput::PadButtonEvent(PadButton button, bool down) {
+  if (down && Covered()) {
+    if (button != PadButton::Attack) overlay->CloseShortcut();
+    return;
+  }
+  if (button == PadButton::Back) return;
   Hold(button == PadButton::Attack ? def.attackKey : def.startKey, kFromPad, down);
 }
 
@@ -66,6 +110,8 @@ void DesktopInput::PadStick(glm::vec2 raw) {
   };
   // The device's y grows downwards; "Vertical" grows forwards (stick pushed up).
   const glm::vec2 axes(dead(raw.x), -dead(raw.y));
+  // Under an advertisement the stick only comes back to rest, like a released key.
+  if (axes != glm::vec2(0.f) && Covered()) return;
   if (axes != glm::vec2(0.f)) {
     Input::SetAxisOverride("Horizontal", axes.x);
     Input::SetAxisOverride("Vertical", axes.y);
@@ -88,6 +134,8 @@ void DesktopInput::ReleaseAll() {
   mouseDown = false;
   stickOverriding = false;
   fingers.clear();
+  mouseOnOverlay = false;
+  overlayFingers.clear();
   Input::ReleaseAll();
 }
 

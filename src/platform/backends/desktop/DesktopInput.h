@@ -9,12 +9,19 @@
 
 namespace platform {
 
+class AdOverlay;
+
 /// What the desktop's devices mean to platform::Input, free of any window system: the
 /// window's event pump calls it with keys, mouse, fingers and gamepad readings, and it keeps
 /// Input's keys, axes and pointers right. A key is held while any source holds it (the key,
 /// the alias standing in for the attack key, the gamepad), so letting go of one never
 /// releases another. Pointers are reported in drawable pixels from the bottom-left. Needs a
 /// running engine (platform::Input belongs to it) whenever it is called.
+///
+/// While an advertisement covers the screen (SetOverlay), presses, pointer moves and a
+/// deflected stick go to the overlay and never reach the game; releases of what the game
+/// held still reach it, so nothing stays held after the close. A press the overlay took has
+/// its release taken too, whether or not the advertisement is still there.
 class DesktopInput {
  public:
   struct Def {
@@ -26,9 +33,14 @@ class DesktopInput {
     /// Stick deflection (0..1) below which the stick gives the axes back to the keyboard.
     float stickDeadZone = 0.2f;
   };
-  enum class PadButton { Attack, Start };
+  /// B holds nothing in the game; under an advertisement it closes it, as Start does.
+  enum class PadButton { Attack, Start, Back };
 
   explicit DesktopInput(const Def& def) : def(def) {}
+
+  /// Hands presses to `overlay` while it covers the screen (nullptr: never); it must outlive
+  /// this object or be unset first.
+  void SetOverlay(AdOverlay* overlay) { this->overlay = overlay; }
 
   /// The window's size in points and its drawable's in pixels (they differ on high-DPI screens).
   void SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
@@ -55,6 +67,7 @@ class DesktopInput {
   static constexpr unsigned kFromAlias = 1u << 1;
   static constexpr unsigned kFromPad = 1u << 2;
   void Hold(Key key, unsigned source, bool down);
+  bool Covered() const;
   glm::vec2 ToDrawable(glm::vec2 windowPoint) const;
 
   Def def;
@@ -64,6 +77,10 @@ class DesktopInput {
   bool mouseDown = false;
   bool stickOverriding = false;
   std::map<std::int64_t, int> fingers;
+  AdOverlay* overlay = nullptr;
+  // Presses the overlay took: their releases are its too.
+  bool mouseOnOverlay = false;
+  std::map<std::int64_t, int> overlayFingers;
 };
 
 }  // namespace platform

@@ -121,7 +121,10 @@ void DesktopWindow::Attach(Engine& engine) {
   attached = true;
   devices->input.SetGeometry(windowSize, drawable);
   engine.AddFrameHook(FrameStep::PlatformEvents, [this] { PumpEvents(); });
+  engine.AddFrameHook(FrameStep::Held, [this] { PumpEvents(); });
 }
+
+void DesktopWindow::SetAdOverlay(AdOverlay* overlay) { devices->input.SetOverlay(overlay); }
 
 void DesktopWindow::RefreshDrawableSize() {
   auto* w = static_cast<SDL_Window*>(window);
@@ -198,6 +201,7 @@ void DesktopWindow::PumpEvents() {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.PadButtonEvent(DesktopInput::PadButton::Attack, down);
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.PadButtonEvent(DesktopInput::PadButton::Start, down);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.PadButtonEvent(DesktopInput::PadButton::Back, down);
         break;
       }
       case SDL_CONTROLLERAXISMOTION:

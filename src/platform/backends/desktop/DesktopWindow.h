@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class AdOverlay;
 class Engine;
 
 /// The desktop game's window: an SDL2 window with an OpenGL ES 3.0 context (resizable,
@@ -16,6 +17,9 @@ class Engine;
 /// game controller (left stick → the "Horizontal"/"Vertical" overrides, the face button A →
 /// `attackKey`, Start → Enter), and the screen size. F11 toggles fullscreen. One window at a
 /// time; it lives until its owner drops it, and the GL context with it.
+///
+/// The pump runs in held frames too (a full-screen advertisement): quitting, resizing and
+/// minimising work under it, and the presses go to the advertisement's overlay.
 class DesktopWindow {
  public:
   struct Def {
@@ -38,8 +42,11 @@ class DesktopWindow {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   /// Attaches platform::Input and runs PumpEvents at FrameStep::PlatformEvents of every
-  /// frame of `engine`. Call before the first frame.
+  /// frame of `engine`, and at FrameStep::Held of held ones. Call before the first frame.
   void Attach(Engine& engine);
+  /// Presses go to `overlay` while it covers the screen (nullptr: never); it must outlive
+  /// the window or be unset first.
+  void SetAdOverlay(AdOverlay* overlay);
   /// Handles every pending window and device event now.
   void PumpEvents();
   /// Sleeps until an event arrives or `milliseconds` pass (idle while minimised).

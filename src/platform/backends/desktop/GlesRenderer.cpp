@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/backends/desktop/AdOverlay.h"
 #include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
@@ -95,6 +96,8 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
     uiDrawer->DrawWorld(*scene, view, stats);
   }
   if (scene) uiDrawer->DrawScreen(*scene, view, stats);
+  // Before the text cache's frame ends: its blocks are only valid until then.
+  if (overlay) stats.drawCalls += overlay->Draw(view.pixels, *quads, *unlit, *text, *resources);
 
   text->EndFrame();
   if (++frames % kCollectEvery == 0) resources->Collect();

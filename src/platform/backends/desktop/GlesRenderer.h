@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class AdOverlay;
 class GlProgram;
 class GpuResources;
 class QuadBatch;
@@ -20,7 +21,8 @@ class UiDrawer;
 /// The OpenGL ES 3.0 renderer of the desktop front end, generic over the render, particle
 /// and UI models: it draws what the scene holds, never particular game objects. A frame is
 /// the scene from Camera::Main (cleared to its colour; black without a camera), labels on
-/// world-space canvases, then the screen-space canvases. Meshes and textures are uploaded
+/// world-space canvases, then the screen-space canvases, then the ad overlay if one is set.
+/// Meshes and textures are uploaded
 /// once and found again by their serials; text is cached by string and size. Needs the GL
 /// context it was made in to be current for its whole life.
 class GlesRenderer {
@@ -39,6 +41,10 @@ class GlesRenderer {
   /// Draws `scene` (nullptr: just the clear) into the current framebuffer of `pixels`.
   /// Does not present: the window swaps (or a screenshot reads back) afterwards.
   void Render(Scene* scene, glm::ivec2 pixels);
+
+  /// Draws `overlay` (nullptr: none) last in every frame from now on, over everything; it
+  /// must outlive the renderer or be unset first.
+  void SetOverlay(AdOverlay* overlay) { this->overlay = overlay; }
 
   /// Waits until the GL has finished every draw so far (benchmarks, read-backs).
   void Finish();
@@ -59,6 +65,7 @@ class GlesRenderer {
   std::unique_ptr<TextCache> text;
   std::unique_ptr<SceneDrawer> sceneDrawer;
   std::unique_ptr<UiDrawer> uiDrawer;
+  AdOverlay* overlay = nullptr;
   RenderStats stats;
   std::uint64_t frames = 0;
 };
