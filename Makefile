@@ -5,9 +5,9 @@ BUILD_BENCH ?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
-GL_TESTS   := Gles|UiDrawer|DesktopSmoke|WithoutHeadless
+GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan bench screenshots clean
 
 all: build
 
@@ -41,6 +41,12 @@ bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DGUMBRAWL_TESTS=OFF -DGUMBRAWL_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target gumbrawl_bench
 	$(BUILD_BENCH)/gumbrawl_bench
+
+# The README's pictures: docs/screenshots/NAME.png at 1280 x 720 from each scripts/screenshots/NAME.txt,
+# under xvfb-run (or SDL's offscreen driver without it). The desktop smoke tests play the same scripts.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl
+	scripts/screenshots/take $(BUILD)/gumbrawl docs/screenshots 1280 720
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)

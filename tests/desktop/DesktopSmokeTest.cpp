@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +25,15 @@
 #include <stb/stb_image.h>
 
 #include "app/AppTestSupport.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/GameStateSections.h"
 #include "app/RegisterScenes.h"
+#include "app/RunDevices.h"
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/headless/NullAudioOutput.h"
+#include "platform/backends/headless/StateDump.h"
+#include "platform/storage/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -45,13 +62,108 @@ Png ReadPng(const std::filesystem::path& file) {
   return png;
 }
 
-apptest::ExeResult RunDesktop(const std::vector<std::string>& args, const TempDir& scratch) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a window without any display server
-  return apptest::RunExe(args, scratch);
-}
-
 bool NoGl(const apptest::ExeResult& r) {
   return r.exitCode == 1 && r.err.find("(try --headless)") != std::string::npos;
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name(name) {
+    if (const char* old = std::getenv(name)) previous = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name;
+  std::optional<std::string> previous;
+};
+
+// One Xvfb server for the desktop smoke tests, started at the first run that needs it on a
+// display number it picks itself (-displayfd), and stopped when the test process ends.
+class VirtualDisplay {
+ public:
+  static const VirtualDisplay& Get() {
+    static VirtualDisplay display;
+    return display;
+  }
+  ~VirtualDisplay() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  /// ":N", or empty when no server could be started.
+  std::string name;
+  std::string problem;
+
+ private:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      problem = "no pipe for Xvfb";
+      return;
+    }
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      problem = "cannot fork for Xvfb";
+      return;
+    }
+    // The server writes its display number once it accepts clients; ten seconds is plenty.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c = 0;
+    while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1)
+      number += c;
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty()) {
+      problem = "Xvfb did not start (is the xvfb package installed?)";
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+      return;
+    }
+    name = ":" + number;
+  }
+
+  pid_t pid = -1;
+};
+
+// The real window on the X server when there is one, else SDL's offscreen driver.
+apptest::ExeResult RunDesktop(const std::vector<std::string>& args, const TempDir& scratch) {
+  const ScopedEnv silentSound("ALSOFT_DRIVERS", "null");
+  const VirtualDisplay& x = VirtualDisplay::Get();
+  if (!x.name.empty()) {
+    const ScopedEnv display("DISPLAY", x.name);
+    const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    apptest::ExeResult result = apptest::RunExe(args, scratch);
+    if (!NoGl(result)) return result;
+  }
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  return apptest::RunExe(args, scratch);
 }
 
 // The real binary, its real window and renderer: a screenshot after a few frames of the
@@ -242,6 +354,316 @@ TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
   EXPECT_TRUE(bare.options->screenshot.empty());
   EXPECT_EQ(bare.options->width, 1280);
   EXPECT_EQ(bare.options->height, 720);
+}
+
+// ---- The five screens of the README, taken with the scripts `make screenshots` uses. ----
+
+namespace fs = std::filesystem;
+
+const fs::path kShotScripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "screenshots";
+// Half the README's 1280 × 720: the same layout at a quarter of the pixels to draw.
+constexpr glm::ivec2 kShotPixels{640, 360};
+
+// A screenshot script: its commands, and the flags of its "# args:" line.
+struct ShotScript {
+  fs::path file;
+  std::vector<std::string> args;
+};
+ShotScript ReadShotScript(const std::string& name) {
+  ShotScript shot{kShotScripts / (name + ".txt"), {}};
+  std::istringstream lines(apptest::ReadFile(shot.file));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# args:", 0) != 0) continue;
+    std::istringstream words(line.substr(7));
+    for (std::string w; words >> w;) shot.args.push_back(w);
+  }
+  return shot;
+}
+
+struct Shot {
+  Png png;
+  nlohmann::json dump;
+  std::string skipped;  // why no GL context could be had; empty: taken
+  std::string error;    // a failed run's stderr
+};
+Shot TakeShot(const ShotScript& script, const TempDir& scratch) {
+  std::vector<std::string> args = script.args;
+  args.insert(args.end(), {"--script", script.file.string(), "--width", std::to_string(kShotPixels.x), "--height",
+                           std::to_string(kShotPixels.y), "--screenshot", "shot.png", "--data-dir", "data",
+                           "--dump-state", "state.json"});
+  const apptest::ExeResult result = RunDesktop(args, scratch);
+  Shot shot;
+  if (NoGl(result)) {
+    shot.skipped = result.err;
+  } else if (result.exitCode != 0) {
+    shot.error = "exit " + std::to_string(result.exitCode) + ": " + result.err;
+  } else {
+    shot.png = ReadPng(scratch / "shot.png");
+    shot.dump = nlohmann::json::parse(apptest::ReadFile(scratch / "state.json"));
+  }
+  return shot;
+}
+
+// The same run in this process on the headless clock (same flags, script, seed and step), so
+// the test can ask its layout and camera where things are; its dump must agree with the window's.
+class Twin {
+ public:
+  Twin(const ShotScript& script, const TempDir& scratch) {
+    NALVEX::Gumbrawl::RegisterScenes();
+    std::vector<std::string> args = script.args;
+    args.insert(args.end(), {"--headless", "--script", script.file.string(), "--data-dir", (scratch / "twin").string()});
+    const NALVEX::Gumbrawl::CommandLine::Parsed parsed = NALVEX::Gumbrawl::CommandLine::Parse(args);
+    if (!parsed.options) {
+      error = parsed.error;
+      return;
+    }
+    const auto& o = *parsed.options;
+    NALVEX::Gumbrawl::RegisterGameStateSections();
+    devices.emplace(std::make_unique<platform::NullAudioOutput>(), nullptr, "gumbrawl-desktop");
+    engine.emplace(platform::Engine::Def{.seed = o.seed, .settings = platform::Settings::Open(o.dataDir)});
+    platform::Input::SetScreenSize(glm::vec2(kShotPixels));
+    if (!engine->LoadScene(o.scene)) {
+      error = "cannot load " + o.scene;
+      return;
+    }
+    if (o.autoplay) NALVEX::Gumbrawl::Autoplay::Attach(*engine);
+    platform::HeadlessRunner runner(*engine, o.step);
+    runner.RunScript(*o.script, [] { return true; });
+    dump = nlohmann::json::parse(platform::StateDump::ToString(*engine, false));
+  }
+  ~Twin() {
+    engine.reset();
+    devices.reset();
+    NALVEX::Gumbrawl::UnregisterGameStateSections();
+  }
+  Twin(const Twin&) = delete;
+  Twin& operator=(const Twin&) = delete;
+
+  platform::Scene& Scene() { return *engine->ActiveScene(); }
+  // The screen rectangle (pixels, origin bottom-left) of the active object at `path`.
+  std::optional<platform::Rect2D> RectOf(const std::string& path) {
+    for (platform::UiRect* r : Scene().FindComponents<platform::UiRect>())
+      if (r->Object().Path() == path) return r->ScreenRect();
+    return std::nullopt;
+  }
+  // Where the main camera shows world point `p`, in pixels from the bottom-left.
+  glm::vec2 ScreenPoint(glm::vec3 p) {
+    const platform::Camera* camera = platform::Camera::Main(Scene());
+    const glm::vec3 v = camera->WorldToViewportPoint(p, float(kShotPixels.x) / float(kShotPixels.y));
+    return glm::vec2(v) * glm::vec2(kShotPixels);
+  }
+
+  std::string error;
+  nlohmann::json dump;
+
+ private:
+  std::optional<NALVEX::Gumbrawl::RunDevices> devices;
+  std::optional<platform::Engine> engine;
+};
+
+glm::ivec3 PixelAt(const Png& png, int x, int yFromBottom) {
+  x = std::clamp(x, 0, png.width - 1);
+  yFromBottom = std::clamp(yFromBottom, 0, png.height - 1);
+  const std::size_t i = (static_cast<std::size_t>(png.height - 1 - yFromBottom) * png.width + x) * 4;
+  return {png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]};
+}
+// Pixels of `box` (screen pixels, origin bottom-left) within `tolerance` of `colour` in every channel.
+int CountNear(const Png& png, platform::Rect2D box, glm::ivec3 colour, int tolerance = 24) {
+  int n = 0;
+  for (int y = int(box.min.y); y < int(box.max.y); ++y)
+    for (int x = int(box.min.x); x < int(box.max.x); ++x) {
+      const glm::ivec3 d = glm::abs(PixelAt(png, x, y) - colour);
+      n += d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    }
+  return n;
+}
+std::size_t DistinctColours(const Png& png) {
+  std::vector<std::uint32_t> seen;
+  for (std::size_t i = 0; i < png.rgba.size(); i += 4)
+    seen.push_back(std::uint32_t(png.rgba[i]) << 16 | std::uint32_t(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
+  std::sort(seen.begin(), seen.end());
+  return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+// A label is drawn when its glyphs (pixels of its colour) show inside its laid-out rectangle.
+::testing::AssertionResult LabelDrawn(Twin& twin, const Png& png, const std::string& path) {
+  for (platform::Text* t : twin.Scene().FindComponents<platform::Text>()) {
+    if (t->Object().Path() != path || !t->Enabled() || t->text.empty()) continue;
+    const std::optional<platform::Rect2D> box = t->Object().GetComponent<platform::UiRect>()->ScreenRect();
+    if (!box) return ::testing::AssertionFailure() << path << " is not on a screen canvas";
+    const glm::ivec3 colour(glm::round(glm::vec3(t->EffectiveColor()) * 255.f));
+    // Small glyphs are mostly edge: a pixel counts when it is nearer the label's colour than
+    // halfway to the colour most of the rectangle shows (what the text is drawn on).
+    std::map<std::array<int, 3>, int> histogram;
+    for (int y = int(box->min.y); y < int(box->max.y); ++y)
+      for (int x = int(box->min.x); x < int(box->max.x); ++x) {
+        const glm::ivec3 p = PixelAt(png, x, y);
+        ++histogram[{p.x, p.y, p.z}];
+      }
+    if (histogram.empty()) return ::testing::AssertionFailure() << path << " has an empty rectangle";
+    const auto most = std::max_element(histogram.begin(), histogram.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const glm::ivec3 ground(most->first[0], most->first[1], most->first[2]);
+    const glm::ivec3 gap = glm::abs(ground - colour);
+    const int contrast = std::max({gap.x, gap.y, gap.z});
+    const int near = contrast < 48 ? 0 : CountNear(png, *box, colour, contrast / 2);
+    if (near >= 8) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << t->text << "' (" << path << "): " << near
+                                         << " pixels of its colour in its rectangle";
+  }
+  return ::testing::AssertionFailure() << "no active label " << path;
+}
+
+// The share of `box` whose pixels differ from `background` by more than a shade.
+float ShareUnlike(const Png& png, platform::Rect2D box, glm::ivec3 background) {
+  const float area = box.Width() * box.Height();
+  return area <= 0.f ? 0.f : 1.f - float(CountNear(png, box, background, 30)) / area;
+}
+platform::Rect2D Around(glm::vec2 centre, glm::vec2 half) { return {centre - half, centre + half}; }
+glm::vec3 Vec3(const nlohmann::json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+
+// The fighter at its dumped position is on screen: the part of it `height` world units above
+// its feet, seen through the camera, is unlike the background a little beside it on screen,
+// and that spot beside it is plain (ground or sky, not more fighter).
+void ExpectFighterShown(Twin& twin, const Png& png, glm::vec3 feet, float height, const std::string& who) {
+  SCOPED_TRACE(who);
+  const glm::vec2 at = twin.ScreenPoint(feet + glm::vec3(0.f, height, 0.f));
+  const glm::vec2 above = twin.ScreenPoint(feet + glm::vec3(0.f, height + 0.25f, 0.f));
+  ASSERT_TRUE(platform::Rect2D({0.f, 0.f}, glm::vec2(kShotPixels)).Contains(at)) << at.x << ", " << at.y;
+  // A box a quarter of a world unit high; the background six box widths to the side.
+  const float h = std::max(3.f, glm::distance(at, above) * 0.5f);
+  glm::vec2 beside = at + glm::vec2(6.f * h, 0.f);
+  if (beside.x >= float(kShotPixels.x) - h) beside = at - glm::vec2(6.f * h, 0.f);
+  const glm::ivec3 background = PixelAt(png, int(beside.x), int(beside.y));
+  const float onBody = ShareUnlike(png, Around(at, {h, h}), background);
+  const float plain = ShareUnlike(png, Around(beside, {h, h}), background);
+  EXPECT_GT(onBody, 0.5f) << "at (" << at.x << ", " << at.y << ") against rgb " << background.x << ","
+                          << background.y << "," << background.z;
+  EXPECT_LT(plain, 0.2f) << "beside it at (" << beside.x << ", " << beside.y << ")";
+}
+
+class DesktopScreens : public ::testing::Test {
+ protected:
+  // Takes screen `name` with its script; false (and the test skipped or failed) if not taken.
+  bool Take(const std::string& name) {
+    script = ReadShotScript(name);
+    if (script.args.empty()) {
+      ADD_FAILURE() << script.file << " has no '# args:' line";
+      return false;
+    }
+    shot = TakeShot(script, scratch);
+    if (!shot.skipped.empty()) {
+      skip = "neither Xvfb (" + VirtualDisplay::Get().problem + ") nor the offscreen driver gives an OpenGL ES 3 context: " +
+             shot.skipped;
+      return false;
+    }
+    EXPECT_EQ(shot.error, "");
+    if (!shot.error.empty()) return false;
+    EXPECT_EQ(shot.png.width, kShotPixels.x);
+    EXPECT_EQ(shot.png.height, kShotPixels.y);
+    EXPECT_GT(DistinctColours(shot.png), 50u) << "a picture of " << name << " is not a blank screen";
+    twin.emplace(script, scratch);
+    EXPECT_EQ(twin->error, "");
+    if (!twin->error.empty()) return false;
+    // The twin stands for the window's run only if they agree on what the run did.
+    for (const char* key : {"scene", "frame", "labels", "player", "camera", "match", "loading"})
+      EXPECT_EQ(twin->dump[key], shot.dump[key]) << key;
+    return !::testing::Test::HasFailure();
+  }
+
+  TempDir scratch;
+  ShotScript script;
+  Shot shot;
+  std::string skip;
+  std::optional<Twin> twin;
+};
+
+#define TAKE_OR_SKIP(name)                     \
+  do {                                         \
+    if (!Take(name)) {                         \
+      if (!skip.empty()) GTEST_SKIP() << skip; \
+      return;                                  \
+    }                                          \
+  } while (false)
+
+TEST_F(DesktopScreens, MenuShowsTitleAndButtons) {
+  TAKE_OR_SKIP("menu");
+  EXPECT_EQ(shot.dump["scene"], "MenuScene");
+  for (const char* label : {"Canvas/Title", "Canvas/PlayButton/Label"})
+    EXPECT_TRUE(LabelDrawn(*twin, shot.png, label));
+}
+
+TEST_F(DesktopScreens, LoadingScreenShowsItsBarThenTheContinueButton) {
+  TAKE_OR_SKIP("loading");
+  EXPECT_EQ(shot.dump["loading"]["continueShown"], true);
+  EXPECT_TRUE(LabelDrawn(*twin, shot.png, "Canvas/SceneLoader/LoadingScreen/Label"));
+  const std::string button = "Canvas/SceneLoader/LoadingScreen/SceneActivation/ContinueButton";
+  EXPECT_TRUE(LabelDrawn(*twin, shot.png, button + "/Label"));
+  const std::optional<platform::Rect2D> face = twin->RectOf(button);
+  ASSERT_TRUE(face);
+  EXPECT_GT(CountNear(shot.png, *face, {90, 210, 90}), int(face->Width() * face->Height() * 0.4f));
+
+  // The frame after the click, from the same script cut there: the bar, empty, before the button.
+  std::string cut;
+  std::istringstream lines(apptest::ReadFile(script.file));
+  for (std::string line; std::getline(lines, line);) {
+    cut += line + "\n";
+    if (line.rfind("click", 0) == 0) break;
+  }
+  apptest::WriteFile(scratch / "bar.txt", cut + "frames 1\n");
+  ShotScript barScript{scratch / "bar.txt", script.args};
+  twin.reset();  // one engine at a time
+  const Shot bar = TakeShot(barScript, scratch);
+  ASSERT_EQ(bar.error, "");
+  EXPECT_EQ(bar.dump["loading"]["continueShown"], false);
+  Twin barTwin(barScript, scratch);
+  const std::optional<platform::Rect2D> track = barTwin.RectOf("Canvas/SceneLoader/LoadingScreen/LoadingBar");
+  ASSERT_TRUE(track) << "no loading bar on screen";
+  EXPECT_GT(CountNear(bar.png, *track, {50, 56, 80}, 12), int(track->Width() * track->Height() * 0.6f));
+}
+
+TEST_F(DesktopScreens, WaveUnderTheBotShowsBothFightersAtTheirDumpedPlaces) {
+  TAKE_OR_SKIP("wave");
+  ASSERT_EQ(shot.dump["enemies"].size(), 1u);
+  EXPECT_EQ(shot.dump["player"]["params"]["IsFighting"], true) << "the bot is attacking";
+  ExpectFighterShown(*twin, shot.png, Vec3(shot.dump["player"]["position"]), 1.f, "player body");
+  // The enemy stands behind the player from this camera, mostly hidden: the dump says it is in reach.
+  EXPECT_LT(glm::distance(Vec3(shot.dump["enemies"][0]["position"]), Vec3(shot.dump["player"]["position"])), 1.8f);
+  EXPECT_TRUE(LabelDrawn(*twin, shot.png, "Canvas/Hud/WaveTitle"));
+}
+
+TEST_F(DesktopScreens, ScoreBoardAfterAWonWaveShowsItsLabels) {
+  TAKE_OR_SKIP("scoreboard");
+  EXPECT_EQ(shot.dump["match"]["subLevelIndex"], 0) << "the next-wave button was not pressed yet";
+  EXPECT_EQ(shot.dump["match"]["totalEnemiesKilled"], 1);
+  EXPECT_EQ(shot.dump["scoreBoard"]["shown"], true);
+  EXPECT_EQ(shot.dump["scoreBoard"]["final"], "500") << "counted up";
+  for (const char* label : {"EarnedLabel", "EarnedCoins", "Total/FinalCoins", "ClaimButton/Label"})
+    EXPECT_TRUE(LabelDrawn(*twin, shot.png, std::string("Canvas/ScoreBoard/Card/") + label));
+}
+
+TEST_F(DesktopScreens, WardrobeTilesAreCutAtTheEdgeOfTheirList) {
+  TAKE_OR_SKIP("wardrobe");
+  for (const char* label : {"Canvas/Wardrobe/BackButton/Label", "Canvas/Wardrobe/WardrobeWallet/WardrobeCoins"})
+    EXPECT_TRUE(LabelDrawn(*twin, shot.png, label));
+  ExpectFighterShown(*twin, shot.png, Vec3(shot.dump["player"]["position"]), 1.f, "preview body");
+  const std::optional<platform::Rect2D> view = twin->RectOf("Canvas/Wardrobe/OutfitsList");
+  ASSERT_TRUE(view);
+  // The tile that the list's right edge cuts through.
+  std::optional<platform::Rect2D> cut;
+  for (platform::UiRect* r : twin->Scene().FindComponents<platform::UiRect>()) {
+    const platform::Transform* parent = r->GetTransform().Parent();
+    if (!parent || parent->Object().Path() != "Canvas/Wardrobe/OutfitsList/Content" || !r->Object().ActiveInHierarchy())
+      continue;
+    const std::optional<platform::Rect2D> tile = r->ScreenRect();
+    if (tile && tile->min.x < view->max.x - 4.f && tile->max.x > view->max.x + 4.f) cut = tile;
+  }
+  ASSERT_TRUE(cut) << "no tile reaches past the list's right edge at " << view->max.x;
+  const glm::ivec3 tileColour{235, 235, 240};
+  const platform::Rect2D inside{{view->max.x - 4.f, cut->min.y}, {view->max.x - 1.f, cut->max.y}};
+  const platform::Rect2D outside{{view->max.x + 1.f, cut->min.y}, {std::min(cut->max.x, float(kShotPixels.x)), cut->max.y}};
+  EXPECT_GT(CountNear(shot.png, inside, tileColour, 16), 4) << "the tile shows inside the list";
+  EXPECT_EQ(CountNear(shot.png, outside, tileColour, 16), 0) << "and is cut at its edge";
 }
 
 }  // namespace
