@@ -529,7 +529,8 @@ void ExpectFighterShown(Twin& twin, const Png& png, glm::vec3 feet, float height
   SCOPED_TRACE(who);
   const glm::vec2 at = twin.ScreenPoint(feet + glm::vec3(0.f, height, 0.f));
   const glm::vec2 above = twin.ScreenPoint(feet + glm::vec3(0.f, height + 0.25f, 0.f));
-  ASSERT_TRUE(platform::Rect2D({0.f, 0.f}, glm::vec2(kShotPixels)).Contains(at)) << at.x << ", " << at.y;
+  const platform::Rect2D screen{glm::vec2(0.f), glm::vec2(kShotPixels)};
+  ASSERT_TRUE(screen.Contains(at)) << at.x << ", " << at.y;
   // A box a quarter of a world unit high; the background six box widths to the side.
   const float h = std::max(3.f, glm::distance(at, above) * 0.5f);
   glm::vec2 beside = at + glm::vec2(6.f * h, 0.f);
