@@ -10,6 +10,14 @@
 
 namespace platform {
 
+namespace {
+
+// Where a pointer the game held is let go under an advertisement: over no widget, so the
+// press behind the advertisement ends without a click, as a phone cancels the touches under it.
+constexpr glm::vec2 kCancelPoint{-1e6f, -1e6f};
+
+}  // namespace
+
 void DesktopInput::SetGeometry(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
   windowSize = glm::max(glm::vec2(windowPoints), glm::vec2(1.f));
   drawableSize = glm::max(glm::vec2(drawablePixels), glm::vec2(1.f));
@@ -51,8 +59,9 @@ void DesktopInput::MouseButton(glm::vec2 windowPoint, bool down) {
     overlay->Pointer(Input::kMousePointer, ToDrawable(windowPoint), true, drawableSize);
     return;
   }
+  const bool cancel = !down && mouseDown && Covered();
   mouseDown = down;
-  Input::SetPointer(Input::kMousePointer, ToDrawable(windowPoint), down);
+  Input::SetPointer(Input::kMousePointer, cancel ? kCancelPoint : ToDrawable(windowPoint), down);
 }
 
 void DesktopInput::MouseMove(glm::vec2 windowPoint) {
@@ -90,7 +99,7 @@ void DesktopInput::Finger(std::int64_t fingerId, glm::vec2 windowFraction, bool 
     for (const auto& [finger, pointer] : fingers) id = std::max(id, pointer + 1);
     it = fingers.emplace(fingerId, id).first;
   }
-  Input::SetPointer(it->second, at, down);
+  Input::SetPointer(it->second, !down && Covered() ? kCancelPoint : at, down);
   if (!down) fingers.erase(it);
 }
 

@@ -20,8 +20,9 @@ class AdOverlay;
 ///
 /// While an advertisement covers the screen (SetOverlay), presses, pointer moves and a
 /// deflected stick go to the overlay and never reach the game; releases of what the game
-/// held still reach it, so nothing stays held after the close. A press the overlay took has
-/// its release taken too, whether or not the advertisement is still there.
+/// held still reach it, so nothing stays held after the close (a pointer is let go off the
+/// screen: the press behind ends without a click). A press the overlay took has its release
+/// taken too, whether or not the advertisement is still there.
 class DesktopInput {
  public:
   struct Def {
