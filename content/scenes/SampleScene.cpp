@@ -143,6 +143,9 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
     auto& modeSwitch = scene.CreateObject("InputModeSwitch", root).AddComponent<Helpers::InputModeSwitch>();
     modeSwitch.joystick = ui.joystick;
     modeSwitch.attackControl = ui.attackControl;
+    // Keys moving the fighter while a pointer holds the attack control (or the reverse) must
+    // still run it: the stick and the input axes read the same movement.
+    ui.joystick->sharesInputAxes = true;
   }
   auto& input = scene.CreateObject("InputManager", root).AddComponent<Helpers::InputManager>();
   // Phones steer with the on-screen joystick and attack control; elsewhere the reading starts

@@ -26,7 +26,14 @@ void InputModeSwitch::OnUpdate() {
   const bool axesMove = platform::Input::GetAxisRaw(Axis::HorizontalAxis) != 0.f ||
                         platform::Input::GetAxisRaw(Axis::VerticalAxis) != 0.f;
   const bool keyAttacks = reader->attackKey != platform::Key::None && platform::Input::GetKey(reader->attackKey);
-  movement.Follow(stick && stick->IsHeld() ? Device::Pointer : axesMove ? Device::Keys : Device::None, tick);
+  // A stick that shares the input axes gives both readings the same movement; then only the
+  // attack decides.
+  const bool movementDecides = !(stick && stick->sharesInputAxes);
+  movement.Follow(!movementDecides          ? Device::None
+                  : stick && stick->IsHeld() ? Device::Pointer
+                  : axesMove                 ? Device::Keys
+                                             : Device::None,
+                  tick);
   attack.Follow(control && control->IsPressed() ? Device::Pointer : keyAttacks ? Device::Keys : Device::None, tick);
 
   Device chosen = movement.device;

@@ -18,7 +18,9 @@ namespace NALVEX::Helpers {
 /// while the reader's `attackKey` is held. A control nothing drives has no say; when the two
 /// disagree, the one taken up most recently wins (a tie keeps the reading). Handing the
 /// reading to the on-screen controls also gives the reader's attack flag the attack control's
-/// state, since the keyboard reading overwrote it.
+/// state, since the keyboard reading overwrote it. When the joystick shares the input axes
+/// (Joystick::sharesInputAxes) both readings see the same movement, so movement has no say
+/// and keys can move the fighter while a pointer holds the attack control, or the reverse.
 ///
 /// Create it before the InputManager: updates run in creation order, and its choice must be
 /// made before the reader's update of the same frame. Phones do not need it (their reading is

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "../ui/UiFixture.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 
 using namespace platform;
@@ -107,6 +108,36 @@ TEST_F(JoystickTest, HidingTheControlsMidDragResetsTheStick) {
   LogCapture log;
   EXPECT_EQ(stick->GetAxis("Jump"), 0.f);
   EXPECT_TRUE(log.Contains("Jump"));
+}
+
+// On a desktop the stick and the input axes are one movement: a held stick drives the axes
+// (under an injected override), a free stick reads them, and the axes go back at release.
+TEST_F(JoystickTest, ASharingStickAndTheInputAxesReadTheSameMovement) {
+  stick->sharesInputAxes = true;
+  Input::SetKeyState(Key::D, true);
+  Frames(1);
+  EXPECT_EQ(stick->GetAxis("Horizontal"), 1.f) << "free: the keys' movement";
+  EXPECT_EQ(stick->Direction(), glm::vec2(0, 0)) << "its own drag vector stays still";
+
+  Pointer(kCentre, true);
+  Frames(1);
+  Pointer(kCentre + glm::vec2(-50, 100), true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), stick->Horizontal()) << "held: the axes are the stick's";
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), stick->Vertical());
+  EXPECT_LT(Input::GetAxis("Horizontal"), 0.f) << "over the held D key";
+  Input::SetAxisOverride("Horizontal", 0.25f);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.25f) << "an override still comes first";
+  Input::ClearAxisOverride("Horizontal");
+
+  Pointer(kCentre, false);
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 1.f) << "released: the keys again";
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+
+  stick->sharesInputAxes = false;
+  EXPECT_EQ(stick->GetAxis("Horizontal"), 0.f) << "a stick that does not share reads only itself";
+  Input::SetKeyState(Key::D, false);
 }
 
 }  // namespace

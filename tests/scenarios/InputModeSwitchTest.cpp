@@ -11,9 +11,10 @@ namespace {
 using platform::Input;
 using platform::Key;
 
-// The desktop game scene mid-wave, played with a finger and keys in turn: the reader must follow
-// the device used last, or a finger's attack is overwritten by the keyboard and a joystick
-// drag walks the fighter with zero axes.
+// The desktop game scene mid-wave, played with a finger and keys in turn and together: the
+// reader must follow the attack device used last, or a finger's attack is overwritten by the
+// keyboard, and both readings must see the movement, or a joystick drag or the keys walk the
+// fighter with zero axes.
 class InputModeSwitchTest : public SampleSceneFixture {
  protected:
   static constexpr int kFinger = platform::ScriptedInput::kScriptPointerId;
@@ -48,19 +49,20 @@ TEST_F(InputModeSwitchTest, TheReaderFollowsTheDeviceUsedLast) {
   const Step steps[] = {
       {"a finger on the attack control", [&] { Input::SetPointer(kFinger, attack, true); }, 1, true, true, 0, 0},
       {"held: no keyboard reading clears it", [] {}, 30, true, true, 0, 0},
-      {"W taken up while the finger holds", [] { Input::SetKeyState(Key::W, true); }, 1, false, false, 0, 1},
-      {"W let go: the finger's attack is back", [] { Input::SetKeyState(Key::W, false); }, 1, true, true, 0, 0},
+      {"W walks while the finger attacks", [] { Input::SetKeyState(Key::W, true); }, 1, true, true, 0, 1},
+      {"W let go", [] { Input::SetKeyState(Key::W, false); }, 1, true, true, 0, 0},
       {"the finger lifted", [&] { Input::SetPointer(kFinger, attack, false); }, 1, true, false, 0, 0},
       {"the attack key", [] { Input::SetKeyState(Key::Space, true); }, 1, false, true, 0, 0},
       {"the attack key let go", [] { Input::SetKeyState(Key::Space, false); }, 1, false, false, 0, 0},
-      {"a finger on the joystick", [&] { Input::SetPointer(kFinger, stick, true); }, 1, true, false, 0, 0},
-      {"dragged forward", [&] { Input::SetPointer(kFinger, stick + glm::vec2(0.f, 80.f), true); }, 1, true, false, 0,
+      {"a finger on the joystick", [&] { Input::SetPointer(kFinger, stick, true); }, 1, false, false, 0, 0},
+      {"dragged forward: the keyboard reading sees it", [&] { Input::SetPointer(kFinger, stick + glm::vec2(0.f, 80.f), true); },
+       1, false, false, 0, kPushed},
+      {"the attack key while the finger steers", [] { Input::SetKeyState(Key::Space, true); }, 1, false, true, 0, kPushed},
+      {"the attack key let go", [] { Input::SetKeyState(Key::Space, false); }, 1, false, false, 0, kPushed},
+      {"a gamepad's stick right comes first", [] { Input::SetAxisOverride("Horizontal", 1.f); }, 1, false, false, 1,
        kPushed},
-      {"a gamepad's stick right while the finger holds", [] { Input::SetAxisOverride("Horizontal", 1.f); }, 1, true,
-       false, 0, kPushed},
-      {"the finger lifted: the stick steers", [&] { Input::SetPointer(kFinger, stick, false); }, 1, false, false, 1, 0},
-      {"the stick let go: nothing drives, the reading stays", [] { Input::ClearAxisOverride("Horizontal"); }, 1, false,
-       false, 0, 0},
+      {"the finger lifted", [&] { Input::SetPointer(kFinger, stick, false); }, 1, false, false, 1, 0},
+      {"the stick let go", [] { Input::ClearAxisOverride("Horizontal"); }, 1, false, false, 0, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

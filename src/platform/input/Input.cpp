@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct InputState {
   bool boundaryOpen = false;
   std::array<float, kAxisCount> axisOverride{};
   std::array<bool, kAxisCount> hasOverride{};
+  std::optional<glm::vec2> pointerStick;
   std::set<std::string, std::less<>> unknownAxesLogged;
   std::vector<PointerSample> pointers, frameSamples, pendingSamples;
   glm::vec2 screenSize{1280.f, 720.f};
@@ -129,6 +131,7 @@ float Input::GetAxis(std::string_view axisName) {
     return 0.f;
   }
   if (s.hasOverride[axis]) return s.axisOverride[axis];
+  if (s.pointerStick) return axis == kHorizontal ? s.pointerStick->x : s.pointerStick->y;
   auto held = [&s](Key k) { return s.held[static_cast<std::size_t>(k)]; };
   const bool negative = axis == kHorizontal ? held(Key::A) || held(Key::Left)
                                             : held(Key::S) || held(Key::Down);
@@ -191,6 +194,11 @@ bool Input::SetAxisOverride(std::string_view axisName, float value) {
   s.axisOverride[axis] = std::clamp(value, -1.f, 1.f);
   s.hasOverride[axis] = true;
   return true;
+}
+
+void Input::SetPointerStick(std::optional<glm::vec2> direction) {
+  if (direction) direction = glm::clamp(*direction, glm::vec2(-1.f), glm::vec2(1.f));
+  Attached().pointerStick = direction;
 }
 
 void Input::ClearAxisOverride(std::string_view axisName) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,8 @@ class Input {
   static bool GetKeyUp(Key key);
 
   /// "Horizontal" or "Vertical" in [-1, 1]: an injected override if one is set, else the
-  /// keyboard raw (-1, 0 or 1: A/D or left/right arrows; S/W or down/up arrows). Any other
-  /// name reads 0 and is logged once.
+  /// on-screen stick a pointer holds (SetPointerStick), else the keyboard raw (-1, 0 or 1:
+  /// A/D or left/right arrows; S/W or down/up arrows). Any other name reads 0, logged once.
   static float GetAxis(std::string_view axisName);
   /// Same as GetAxis: there is no smoothing, keyboard axes are always raw.
   static float GetAxisRaw(std::string_view axisName) { return GetAxis(axisName); }
@@ -71,6 +72,9 @@ class Input {
   static bool SetAxisOverride(std::string_view axisName, float value);
   /// Gives the axis back to the keyboard.
   static void ClearAxisOverride(std::string_view axisName);
+  /// The direction of an on-screen stick that a pointer holds now, read as the axes under
+  /// the overrides (each component clamped to [-1, 1]); nullopt: no stick is held.
+  static void SetPointerStick(std::optional<glm::vec2> direction);
   /// Releases every key and pointer (each gets its up edge or release, where it is) and
   /// clears the axis overrides.
   static void ReleaseAll();

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
 
@@ -17,6 +18,8 @@ UiRect* Joystick::Background() const {
 }
 
 float Joystick::GetAxis(std::string_view axisName) const {
+  if (sharesInputAxes && !IsHeld() && (axisName == "Horizontal" || axisName == "Vertical"))
+    return Input::GetAxis(axisName);
   if (axisName == "Horizontal") return direction.x;
   if (axisName == "Vertical") return direction.y;
   Log::Write("Joystick: no axis named '" + std::string(axisName) + "' (reads 0)");
@@ -49,10 +52,13 @@ void Joystick::Steer(glm::vec2 screenPosition) {
     if (length > 1.f) d /= length;
     direction = length < std::clamp(deadZone, 0.f, 1.f) ? glm::vec2(0.f) : d;
   }
+  if (sharesInputAxes) Input::SetPointerStick(direction);
   PlaceHandle();
 }
 
 void Joystick::Reset() {
+  // Only a stick that was held gives the axes back: another one may hold them.
+  if (sharesInputAxes && IsHeld()) Input::SetPointerStick(std::nullopt);
   pointerId = -1;
   direction = glm::vec2(0.f);
   PlaceHandle();

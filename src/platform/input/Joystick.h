@@ -31,12 +31,17 @@ class Joystick : public Component, public PointerHandler {
   float handleRange = 1.f;
   /// Directions shorter than this (a fraction of the radius, 0..1) read as zero.
   float deadZone = 0.f;
+  /// For desktops, where keys, a gamepad and a pointer all steer: while held, the stick's
+  /// direction is also the input axes (Input::SetPointerStick); while not held, GetAxis reads
+  /// the input axes. Every reader then sees the same movement, whichever device gives it.
+  bool sharesInputAxes = false;
 
   /// The current direction, each component in [-1, 1], length at most 1.
   glm::vec2 Direction() const { return direction; }
   float Horizontal() const { return direction.x; }
   float Vertical() const { return direction.y; }
-  /// "Horizontal" or "Vertical"; any other name reads 0 (logged).
+  /// "Horizontal" or "Vertical" of the direction (of the input axes when sharing them and
+  /// not held); any other name reads 0 (logged).
   float GetAxis(std::string_view axisName) const;
   /// A pointer is steering it now.
   bool IsHeld() const { return pointerId >= 0; }
