@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,15 @@ using platform::Color32;
 TEST(DesktopSmokeAdvertisement, TheMenusInterstitialIsOnTheScreenshot) {
   constexpr int kWidth = 480, kHeight = 270;
   TempDir scratch;
-  // The interstitial loads in half a second; its countdown is five.
-  apptest::WriteFile(scratch / "ad.txt", "frames 60\nclick InterstitialButton\nwait 1\n");
+  // The script `make screenshots` takes the advertisement's picture with (its "# args:" are
+  // the scene): the interstitial loads in half a second, and its countdown is five.
+  const std::filesystem::path script =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "screenshots" / "ad.txt";
+  ASSERT_TRUE(std::filesystem::is_regular_file(script)) << script;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
   const apptest::ExeResult result = apptest::RunExe(
-      {"--scene", "MenuScene", "--script", "ad.txt", "--width", std::to_string(kWidth), "--height",
+      {"--scene", "MenuScene", "--script", script.string(), "--width", std::to_string(kWidth), "--height",
        std::to_string(kHeight), "--screenshot", "shot.png", "--data-dir", "data", "--dump-state", "state.json"},
       scratch);
   if (result.exitCode == 1 && result.err.find("(try --headless)") != std::string::npos) {
