@@ -173,12 +173,13 @@ AdOverlay::Picture AdOverlay::Compose(const SimulatedAdScreen& screen, glm::vec2
     p.covering = true;
     const bool rewarded = screen.format == AdFormat::Rewarded;
     p.shapes.push_back({{{0.f, 0.f}, pixels}, kBackground});
-    p.shapes.push_back({{{0.f, f.At({0.f, 264.f}).y}, pixels}, kHeader});
+    // The header keeps to the window's top edge, the rest to its middle.
+    p.shapes.push_back({{{0.f, pixels.y - f.Px(96.f)}, pixels}, kHeader});
     // The "Ad" badge keeps to the window's corner, as real ones do.
     const Rect2D badge{{f.Px(24.f), pixels.y - f.Px(80.f)}, {f.Px(88.f), pixels.y - f.Px(44.f)}};
     p.shapes.push_back({badge, kAccent});
     p.labels.push_back(Line("Ad", badge.Center(), f.Px(20.f), kInk, true));
-    p.labels.push_back(Line("Test Advertisement", f.At({0.f, 312.f}), f.Px(40.f), kWhite, true));
+    p.labels.push_back(Line("Test Advertisement", {f.centre.x, pixels.y - f.Px(48.f)}, f.Px(40.f), kWhite, true));
     p.labels.push_back(Line(rewarded ? "Rewarded" : "Interstitial", f.At({0.f, 232.f}), f.Px(24.f), kSoft));
     if (!screen.unitId.empty()) p.labels.push_back(Line(screen.unitId, f.At({0.f, 204.f}), std::max(f.Px(16.f), 10.f), kDim));
 
