@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DesktopRenderFixture.h"
 #include "platform/backends/desktop/TextCache.h"
@@ -186,6 +188,65 @@ TEST_F(UiDrawerTest, SpritesComeFromTheTextureRegistryAndAMissingOneIsAPlainRect
   for (const std::string& line : log.Lines()) lines += line.find("ui/no-such-sprite") != std::string::npos;
   EXPECT_EQ(lines, 1) << "one log line, not one a frame";
   platform::TextureRegistry::Remove("ui/test-blue");
+}
+
+// An 8 × 8 sprite whose 2-pixel border is red around a blue centre: one layout unit is two
+// pixels here, so each strip should cover 4 pixels however large the rectangle.
+TEST_F(UiDrawerTest, SlicedImagesKeepTheirCornersWhateverTheirSize) {
+  constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+  std::vector<Color32> texels(64, kBlue);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (x < 2 || x >= 6 || y < 2 || y >= 6) texels[static_cast<std::size_t>(y * 8 + x)] = kRed;
+  platform::TextureRegistry::Add(platform::Texture::Create("ui/test-frame", 8, 8, texels, {2, 2, 2, 2}));
+  struct Case {
+    const char* name;
+    glm::vec2 size;     // layout units (two pixels each)
+    float borderScale;  // layout units a border pixel covers
+    int across, down;   // red pixels along the middle row and the middle column
+    glm::ivec2 centre;  // pixels between the strips
+  };
+  const Case cases[] = {
+      {"small square", {20.f, 20.f}, 1.f, 8, 8, {32, 32}},
+      {"wide and low", {70.f, 30.f}, 1.f, 8, 8, {132, 52}},
+      {"border scaled up", {70.f, 30.f}, 2.f, 16, 16, {124, 44}},
+      {"narrower than its two strips: they meet", {3.f, 30.f}, 1.f, 6, 60, {0, 0}},
+  };
+  const auto red = [](Color32 c) { return c.r > 128 && c.b < 128; };
+  const auto blue = [](Color32 c) { return c.b > 128 && c.r < 128; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Image& image = Picture("Frame", {10.f, 10.f}, c.size, {1.f, 1.f, 1.f, 1.f});
+    image.sprite = "ui/test-frame";
+    image.sliced = true;
+    image.borderScale = c.borderScale;
+    Render();
+    // The rectangle in picture pixels, rows from the top.
+    const int x0 = 20, x1 = 20 + static_cast<int>(c.size.x * 2.f);
+    const int y1 = kPixels.y - 20, y0 = y1 - static_cast<int>(c.size.y * 2.f);
+    const int midRow = (y0 + y1) / 2, midColumn = (x0 + x1) / 2;
+    EXPECT_EQ(Count(x0, midRow, x1, midRow + 1, red), c.across);
+    EXPECT_EQ(Count(midColumn, y0, midColumn + 1, y1, red), c.down);
+    // The centre's outermost ring of pixels filters half into the border's texels.
+    const int centre = Count(x0, y0, x1, y1, blue);
+    EXPECT_LE(centre, c.centre.x * c.centre.y) << "the centre stretches both ways";
+    EXPECT_GE(centre, std::max(c.centre.x - 2, 0) * std::max(c.centre.y - 2, 0)) << "the centre stretches both ways";
+    EXPECT_EQ(Count(0, 0, kPixels.x, kPixels.y, [](Color32 p) { return p.r + p.b > 200; }), (x1 - x0) * (y1 - y0))
+        << "nothing drawn outside the rectangle";
+    scene->Destroy(image.Object());
+  }
+  platform::TextureRegistry::Remove("ui/test-frame");
+}
+
+// Linear filtering near a sprite's edge must not reach round to the opposite edge.
+TEST_F(UiDrawerTest, SpritesDoNotBleedAcrossTheirEdges) {
+  platform::TextureRegistry::Add(platform::Texture::Create("ui/test-halves", 2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}}));
+  Picture("Halves", {10.f, 10.f}, {40.f, 20.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "ui/test-halves";
+  Render();
+  const int row = kPixels.y - 40;
+  EXPECT_TRUE(Near(At(20, row), {255, 0, 0, 255}, 2)) << "left edge: " << At(20, row);
+  EXPECT_TRUE(Near(At(99, row), {0, 255, 0, 255}, 2)) << "right edge: " << At(99, row);
+  platform::TextureRegistry::Remove("ui/test-halves");
 }
 
 TEST_F(UiDrawerTest, WorldSpaceLabelsShowWhereTheCameraSeesThem) {

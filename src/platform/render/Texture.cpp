@@ -20,15 +20,21 @@ bool SizeOk(const std::string& name, int width, int height) {
 }
 }  // namespace
 
-Texture::Texture(std::string name, int width, int height, std::vector<Color32> pixels)
+Texture::Texture(std::string name, int width, int height, std::vector<Color32> pixels, Border border)
     : name(std::move(name)),
       width(width),
       height(height),
       pixels(std::move(pixels)),
+      border(border),
       serial(NextSerial()) {}
 
 std::shared_ptr<const Texture> Texture::Create(std::string name, int width, int height,
                                                std::vector<Color32> pixels) {
+  return Create(std::move(name), width, height, std::move(pixels), Border{});
+}
+
+std::shared_ptr<const Texture> Texture::Create(std::string name, int width, int height,
+                                               std::vector<Color32> pixels, Border border) {
   if (!SizeOk(name, width, height)) return nullptr;
   const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (pixels.size() != expected) {
@@ -36,7 +42,16 @@ std::shared_ptr<const Texture> Texture::Create(std::string name, int width, int 
                std::to_string(expected) + " expected");
     return nullptr;
   }
-  return std::shared_ptr<const Texture>(new Texture(std::move(name), width, height, std::move(pixels)));
+  // Strips that meet are allowed (a sprite that is all corners); strips that overlap are not.
+  const bool borderOk = border.left >= 0 && border.bottom >= 0 && border.right >= 0 && border.top >= 0 &&
+                        border.left + border.right <= width && border.bottom + border.top <= height;
+  if (!borderOk) {
+    Log::Write("Texture '" + name + "': border (left " + std::to_string(border.left) + ", bottom " +
+               std::to_string(border.bottom) + ", right " + std::to_string(border.right) + ", top " +
+               std::to_string(border.top) + ") does not fit " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  return std::shared_ptr<const Texture>(new Texture(std::move(name), width, height, std::move(pixels), border));
 }
 
 std::shared_ptr<const Texture> Texture::FromRgba8(std::string name, int width, int height,

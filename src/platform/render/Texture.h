@@ -12,15 +12,31 @@ namespace platform {
 
 /// A named, immutable RGBA8 image shared by every material that holds it. Pixel (0, 0) is
 /// the corner at uv (0, 0); rows run along +v. Lives while a material or the registry holds it.
+/// A texture used as an interface sprite may carry a border: the widths of the strips along
+/// its edges that a sliced image keeps unstretched (corners) or stretches one way (edges).
 class Texture {
  public:
   /// Largest accepted width or height, in pixels.
   static constexpr int kMaxSize = 8192;
 
+  /// Widths of the edge strips, in texture pixels; all zero: no border.
+  struct Border {
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+    bool operator==(const Border&) const = default;
+    bool Empty() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+  };
+
   /// A texture of `width` × `height` pixels given row by row; nullptr (logged, naming the
   /// texture) for a size outside 1..kMaxSize or a pixel count that does not match.
   static std::shared_ptr<const Texture> Create(std::string name, int width, int height,
                                                std::vector<Color32> pixels);
+  /// Like Create, for a sprite with a `border`; also nullptr (logged) for a negative strip or
+  /// opposite strips wider together than the image.
+  static std::shared_ptr<const Texture> Create(std::string name, int width, int height,
+                                               std::vector<Color32> pixels, Border border);
   /// Like Create, from 4 bytes a pixel (r, g, b, a).
   static std::shared_ptr<const Texture> FromRgba8(std::string name, int width, int height,
                                                   std::span<const std::uint8_t> bytes);
@@ -33,6 +49,8 @@ class Texture {
   /// Size in pixels.
   int Width() const { return width; }
   int Height() const { return height; }
+  /// The sprite border in texture pixels (empty for most textures).
+  const Border& SpriteBorder() const { return border; }
   /// Row-major pixels, Width() × Height().
   const std::vector<Color32>& Pixels() const { return pixels; }
   /// The pixel at column x, row y; both must be inside the image (asserted).
@@ -44,12 +62,13 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
  private:
-  Texture(std::string name, int width, int height, std::vector<Color32> pixels);
+  Texture(std::string name, int width, int height, std::vector<Color32> pixels, Border border);
 
   std::string name;
   int width;
   int height;
   std::vector<Color32> pixels;
+  Border border;
   std::uint64_t serial;
 };
 

@@ -73,8 +73,13 @@ void GpuResources::WriteSkin(const MeshBuffers& buffers, std::span<const glm::ve
                   positionsAndNormals.data());
 }
 
-unsigned GpuResources::TextureFor(const std::shared_ptr<const Texture>& texture) {
-  auto it = textures.find(texture->Serial());
+std::uint64_t GpuResources::TextureKey(std::uint64_t serial, Wrap wrap) {
+  return (serial << 1) | (wrap == Wrap::Clamp ? 1u : 0u);
+}
+
+unsigned GpuResources::TextureFor(const std::shared_ptr<const Texture>& texture, Wrap wrap) {
+  const std::uint64_t key = TextureKey(texture->Serial(), wrap);
+  auto it = textures.find(key);
   if (it != textures.end()) return it->second.id;
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -87,10 +92,13 @@ unsigned GpuResources::TextureFor(const std::shared_ptr<const Texture>& texture)
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // A texture drawn both ways (an outfit on a fighter and as a wardrobe icon) gets two small
+  // copies rather than sampling state switched per draw.
+  const GLint mode = wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
   ++textureUploads;
-  textures.emplace(texture->Serial(), TextureEntry{texture, id});
+  textures.emplace(key, TextureEntry{texture, id});
   return id;
 }
 

@@ -15,6 +15,10 @@ class Texture;
 /// serial. A copy is freed once its asset has gone (Collect). Lives inside one GL context.
 class GpuResources {
  public:
+  /// How a texture samples past its edges: meshes repeat, interface sprites clamp (so linear
+  /// filtering never pulls the opposite edge into a border).
+  enum class Wrap { Repeat, Clamp };
+
   /// A mesh's vertex array: positions (0), normals (1), uvs (2); 32-bit indices.
   struct MeshBuffers {
     unsigned vertexArray = 0;
@@ -33,8 +37,9 @@ class GpuResources {
   const MeshBuffers& MeshFor(const std::shared_ptr<const Mesh>& mesh);
   /// Writes bent positions and normals (one each per vertex) into the mesh's skin buffer.
   void WriteSkin(const MeshBuffers& buffers, std::span<const glm::vec3> positionsAndNormals);
-  /// The GL texture of `texture` (repeat-wrapped, mipmapped), uploaded on first use.
-  unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
+  /// The GL texture of `texture` (mipmapped, wrapped as asked), uploaded on first use for each
+  /// wrap mode; valid until Collect finds the texture gone.
+  unsigned TextureFor(const std::shared_ptr<const Texture>& texture, Wrap wrap = Wrap::Repeat);
   /// A 1 × 1 white texture, for surfaces without one.
   unsigned White() const { return white; }
 
@@ -48,7 +53,8 @@ class GpuResources {
 
   std::size_t MeshCount() const { return meshes.size(); }
   std::size_t TextureCount() const { return textures.size(); }
-  /// Uploads since this object was made (a second upload of one asset would be a fault).
+  /// Uploads since this object was made (a second upload of one asset in one wrap mode would
+  /// be a fault).
   std::uint64_t MeshUploads() const { return meshUploads; }
   std::uint64_t TextureUploads() const { return textureUploads; }
 
@@ -62,6 +68,8 @@ class GpuResources {
     unsigned id = 0;
   };
   static void FreeMesh(MeshBuffers& buffers);
+  /// One entry per texture and wrap mode: the serial shifted up one bit, the mode in bit 0.
+  static std::uint64_t TextureKey(std::uint64_t serial, Wrap wrap);
 
   std::unordered_map<std::uint64_t, MeshEntry> meshes;
   std::unordered_map<std::uint64_t, TextureEntry> textures;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/backends/desktop/QuadBatch.h"
 #include "platform/backends/desktop/TextCache.h"
 #include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 #include "platform/render/TextureRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Alignment.h"
@@ -63,6 +65,41 @@ constexpr std::array<glm::vec2, 4> kImageUv{glm::vec2(0.f, 0.f), glm::vec2(1.f, 
 constexpr std::array<glm::vec2, 4> kTextUv{glm::vec2(0.f, 1.f), glm::vec2(1.f, 1.f), glm::vec2(1.f, 0.f),
                                            glm::vec2(0.f, 0.f)};
 
+// The cuts of one axis of a sliced sprite: where the two border strips end, in layout units
+// and in uv. Strips too wide for the rectangle shrink alike, so opposite corners still meet.
+struct SliceAxis {
+  std::array<float, 4> at;
+  std::array<float, 4> uv;
+};
+
+SliceAxis Slice(float lo, float hi, float lowPixels, float highPixels, float texturePixels, float unitsPerPixel) {
+  float low = lowPixels * unitsPerPixel, high = highPixels * unitsPerPixel;
+  const float span = hi - lo;
+  if (low + high > span && low + high > 0.f) {
+    const float fit = std::max(span, 0.f) / (low + high);
+    low *= fit;
+    high *= fit;
+  }
+  return {{lo, lo + low, hi - high, hi}, {0.f, lowPixels / texturePixels, 1.f - highPixels / texturePixels, 1.f}};
+}
+
+// Nine quads, bottom row first; strips of zero width are skipped.
+void AddSliced(QuadBatch& quads, const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, const Texture& sprite,
+               float unitsPerPixel, const Color& color) {
+  const Texture::Border& b = sprite.SpriteBorder();
+  const SliceAxis x = Slice(lo.x, hi.x, static_cast<float>(b.left), static_cast<float>(b.right),
+                            static_cast<float>(sprite.Width()), unitsPerPixel);
+  const SliceAxis y = Slice(lo.y, hi.y, static_cast<float>(b.bottom), static_cast<float>(b.top),
+                            static_cast<float>(sprite.Height()), unitsPerPixel);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const glm::vec2 a(x.at[column], y.at[row]), c(x.at[column + 1], y.at[row + 1]);
+      if (c.x <= a.x || c.y <= a.y) continue;
+      const glm::vec2 ua(x.uv[column], y.uv[row]), uc(x.uv[column + 1], y.uv[row + 1]);
+      quads.Add(Corners(m, a, c), {ua, glm::vec2(uc.x, ua.y), uc, glm::vec2(ua.x, uc.y)}, color);
+    }
+}
+
 }  // namespace
 
 UiDrawer::UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text)
@@ -96,10 +133,13 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
   if (auto* image = dynamic_cast<Image*>(&graphic)) {
     unsigned texture = resources.White();
     glm::vec2 lo = r.min, hi = r.max;
+    std::shared_ptr<const Texture> sliced;
     if (!image->sprite.empty()) {
       if (const std::shared_ptr<const Texture> sprite = TextureRegistry::Find(image->sprite)) {
-        texture = resources.TextureFor(sprite);
-        if (image->preserveAspect && r.Width() > 0.f && r.Height() > 0.f) {
+        texture = resources.TextureFor(sprite, GpuResources::Wrap::Clamp);
+        if (image->sliced && !sprite->SpriteBorder().Empty()) {
+          sliced = sprite;
+        } else if (image->preserveAspect && r.Width() > 0.f && r.Height() > 0.f) {
           const float aspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
           glm::vec2 size = r.Size();
           if (size.x / size.y > aspect)
@@ -115,7 +155,10 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
       }
     }
     Switch(texture, graphicClip, stats);
-    quads.Add(Corners(toTarget, lo, hi), kImageUv, color);
+    if (sliced)
+      AddSliced(quads, toTarget, lo, hi, *sliced, image->borderScale, color);
+    else
+      quads.Add(Corners(toTarget, lo, hi), kImageUv, color);
     ++stats.uiGraphics;
     return;
   }

@@ -23,7 +23,8 @@ class TextCache;
 /// pixels, each graphic with its effective colour (tint and opacity groups included) and
 /// clipped to the rectangles above it that clip their children (scroll views). World-space
 /// canvases (labels over fighters) are drawn into the 3D view, far ones first, over the scene.
-/// Images show their sprite from the TextureRegistry (a plain rectangle without one); text is
+/// Images show their sprite from the TextureRegistry (a plain rectangle without one), sampled
+/// clamped to its edges; a sliced image is nine quads cut at its sprite's border. Text is
 /// rasterised at the size it covers on screen.
 class UiDrawer {
  public:
