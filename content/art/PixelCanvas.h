@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@ namespace NALVEX::Gumbrawl {
 
 /// A small RGBA8 drawing surface for procedural textures and sprites. Pixel (0, 0) is the
 /// bottom-left corner, as in a texture (row 0 at v = 0); shapes are filled, clipped to the
-/// surface, and measured in pixels.
+/// surface, and measured in pixels (a pixel's centre is at x + 0.5, y + 0.5).
+///
+/// Curved and slanted shapes are anti-aliased: a pixel the edge crosses is painted with the
+/// share of it the shape covers (from its centre's distance to the edge), blended over what
+/// is there; a pixel wholly inside is replaced, as `Rect` and `Set` always do.
 class PixelCanvas {
  public:
   /// A `width` × `height` surface of `background`.
@@ -24,21 +29,35 @@ class PixelCanvas {
   /// Sets one pixel; outside the surface nothing happens.
   void Set(int x, int y, platform::Color32 color);
   platform::Color32 Get(int x, int y) const;
+  /// Paints one pixel with `coverage` (0..1) of `color` over what is there.
+  void Blend(int x, int y, platform::Color32 color, float coverage);
   /// The pixels with x in [x0, x1) and y in [y0, y1).
   void Rect(int x0, int y0, int x1, int y1, platform::Color32 color);
-  /// Pixels whose centres lie within `radius` of `center`.
+  /// The rectangle from `min` to `max` with its corners rounded by `radius`.
+  void RoundedRect(glm::vec2 min, glm::vec2 max, float radius, platform::Color32 color);
+  /// The disc of `radius` around `center`.
   void Disc(glm::vec2 center, float radius, platform::Color32 color);
-  /// Pixels whose centres lie between `inner` and `outer` from `center`.
+  /// The ring between `inner` and `outer` from `center`.
   void Ring(glm::vec2 center, float inner, float outer, platform::Color32 color);
-  /// Pixels whose centres lie inside the triangle a, b, c (either winding).
+  /// The triangle a, b, c (either winding).
   void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, platform::Color32 color);
+  /// The polygon through `points` in order (either winding; concave allowed, even-odd fill).
+  void Polygon(std::span<const glm::vec2> points, platform::Color32 color);
+  /// A stroke `thickness` wide from `a` to `b` with round ends.
+  void Line(glm::vec2 a, glm::vec2 b, float thickness, platform::Color32 color);
   /// Rows blended from `bottom` (row 0) to `top` (last row).
   void VerticalGradient(platform::Color32 bottom, platform::Color32 top);
 
-  /// The surface as a texture named `name` (shared, immutable).
-  std::shared_ptr<const platform::Texture> ToTexture(std::string name) const;
+  /// The surface as a texture named `name` (shared, immutable), with a sprite `border` for
+  /// sliced images.
+  std::shared_ptr<const platform::Texture> ToTexture(std::string name, platform::Texture::Border border = {}) const;
 
  private:
+  /// Paints every pixel by the signed distance (pixels, negative inside) that `distance` gives
+  /// for its centre.
+  template <class Distance>
+  void Fill(Distance distance, platform::Color32 color);
+
   int width;
   int height;
   std::vector<platform::Color32> pixels;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "art/PixelCanvas.h"
 #include "platform/render/TextureRegistry.h"
@@ -25,15 +28,28 @@ Color32 Mix(Color32 a, Color32 b, float t) {
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
-// A rounded square (corners cut by discs), the base of panels, cells and buttons.
-void RoundedRect(PixelCanvas& c, int inset, float radius, Color32 color) {
-  const int w = c.Width(), h = c.Height();
-  const int r = static_cast<int>(radius);
-  c.Rect(inset + r, inset, w - inset - r, h - inset, color);
-  c.Rect(inset, inset + r, w - inset, h - inset - r, color);
-  for (const glm::vec2 corner : {glm::vec2(inset + r, inset + r), glm::vec2(w - inset - r, inset + r),
-                                 glm::vec2(inset + r, h - inset - r), glm::vec2(w - inset - r, h - inset - r)})
-    c.Disc(corner, radius, color);
+void Register(const PixelCanvas& canvas, const char* name, int border) {
+  platform::TextureRegistry::Add(canvas.ToTexture(name, {border, border, border, border}));
+}
+
+// A boxer squaring up: rear leg back, front fist forward, chin down. `left` mirrors it.
+PixelCanvas Fighter(bool left) {
+  PixelCanvas c(128, 160, kClear);
+  const auto p = [left](float x, float y) { return glm::vec2(left ? 128.f - x : x, y); };
+  c.Line(p(56, 70), p(36, 14), 17.f, kWhite);  // rear leg
+  c.Line(p(74, 70), p(90, 14), 17.f, kWhite);  // front leg
+  c.Line(p(30, 9), p(44, 9), 10.f, kWhite);
+  c.Line(p(86, 9), p(102, 9), 10.f, kWhite);
+  const glm::vec2 torso[] = {p(46, 64), p(82, 64), p(88, 114), p(42, 112)};
+  c.Polygon(torso, kWhite);
+  c.Disc(p(60, 130), 17.f, kWhite);  // head
+  c.Line(p(50, 106), p(74, 88), 11.f, kWhite);  // rear arm guards the chin
+  c.Line(p(74, 88), p(80, 118), 11.f, kWhite);
+  c.Disc(p(81, 121), 10.f, kWhite);
+  c.Line(p(78, 106), p(102, 98), 11.f, kWhite);  // lead arm reaches out
+  c.Line(p(102, 98), p(114, 116), 11.f, kWhite);
+  c.Disc(p(115, 118), 10.5f, kWhite);
+  return c;
 }
 
 PixelCanvas LevelPictureOf(const LevelData::Level& level) {
@@ -69,104 +85,133 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     platform::TextureRegistry::Add(LevelPictureOf(levels[i]).ToTexture(LevelPicture(static_cast<int>(i))));
 
   {  // a red warning triangle with an exclamation mark
-    PixelCanvas c(32, 32, kClear);
-    c.Triangle({1, 2}, {31, 2}, {16, 30}, kInk);
-    c.Triangle({4, 4}, {28, 4}, {16, 26}, kRed);
-    c.Rect(15, 11, 17, 21, kWhite);
-    c.Rect(15, 7, 17, 9, kWhite);
+    PixelCanvas c(64, 64, kClear);
+    c.Triangle({2, 4}, {62, 4}, {32, 60}, kInk);
+    c.Triangle({9, 8}, {55, 8}, {32, 51}, kRed);
+    c.Line({32, 22}, {32, 38}, 6.f, kWhite);
+    c.Disc({32, 15}, 3.5f, kWhite);
     Register(c, kWarning);
   }
   {  // a crown
-    PixelCanvas c(16, 16, kClear);
-    c.Rect(2, 3, 14, 8, kGold);
-    c.Triangle({2, 7}, {6, 7}, {2, 14}, kGold);
-    c.Triangle({6, 7}, {10, 7}, {8, 14}, kGold);
-    c.Triangle({10, 7}, {14, 7}, {14, 14}, kGold);
-    c.Rect(7, 4, 9, 6, kRed);
+    PixelCanvas c(32, 32, kClear);
+    const glm::vec2 crown[] = {{4, 6}, {28, 6}, {28, 25}, {22, 15}, {16, 27}, {10, 15}, {4, 25}};
+    c.Polygon(crown, kGold);
+    for (const glm::vec2 tip : {glm::vec2(4, 25), glm::vec2(16, 27), glm::vec2(28, 25)}) c.Disc(tip, 2.5f, kGold);
+    c.Disc({16, 10.5f}, 2.5f, kRed);
     Register(c, kBossIcon);
   }
   {
-    PixelCanvas c(16, 48, kClear);
-    RoundedRect(c, 1, 4.f, kWhite);
-    Register(c, kCellFace);
+    PixelCanvas c(20, 60, kClear);
+    c.RoundedRect({1, 1}, {19, 59}, 6.f, kWhite);
+    Register(c, kCellFace, 8);
   }
   {
-    PixelCanvas c(64, 64, kClear);
-    c.Disc({32, 32}, 31.f, {255, 255, 255, 70});
-    c.Ring({32, 32}, 28.f, 31.f, {255, 255, 255, 180});
+    PixelCanvas c(128, 128, kClear);
+    c.Disc({64, 64}, 62.f, {255, 255, 255, 70});
+    c.Ring({64, 64}, 56.f, 62.f, {255, 255, 255, 180});
     Register(c, kJoystickBack);
   }
   {
-    PixelCanvas c(32, 32, kClear);
-    c.Disc({16, 16}, 15.f, {255, 255, 255, 220});
-    c.Ring({16, 16}, 12.f, 15.f, {200, 200, 210, 255});
+    PixelCanvas c(64, 64, kClear);
+    c.Disc({32, 32}, 30.f, {255, 255, 255, 220});
+    c.Ring({32, 32}, 24.f, 30.f, {200, 200, 210, 255});
     Register(c, kJoystickHandle);
   }
   {  // a fist on a red disc
-    PixelCanvas c(64, 64, kClear);
-    c.Disc({32, 32}, 31.f, {200, 40, 40, 230});
-    c.Ring({32, 32}, 27.f, 31.f, {255, 255, 255, 200});
-    c.Rect(20, 22, 44, 40, kWhite);
-    for (int k = 0; k < 4; ++k) c.Rect(20 + k * 6, 40, 25 + k * 6, 45, kWhite);
-    c.Rect(14, 26, 20, 36, kWhite);
+    PixelCanvas c(128, 128, kClear);
+    c.Disc({64, 64}, 62.f, {200, 40, 40, 230});
+    c.Ring({64, 64}, 54.f, 62.f, {255, 255, 255, 200});
+    c.RoundedRect({40, 42}, {88, 82}, 9.f, kWhite);
+    for (int k = 0; k < 4; ++k) c.RoundedRect({40.f + k * 12.f, 74.f}, {51.f + k * 12.f, 92.f}, 5.f, kWhite);
+    c.RoundedRect({28, 50}, {46, 72}, 7.f, kWhite);
     Register(c, kAttackButton);
   }
-  {  // a gold star
-    PixelCanvas c(64, 64, kClear);
+  {  // a gold star with a darker rim
+    PixelCanvas c(128, 128, kClear);
     constexpr float kPi = 3.14159265f;
-    for (int k = 0; k < 5; ++k) {
-      const float a = kPi / 2 + k * 2 * kPi / 5;
-      const glm::vec2 tip(32 + 30 * std::cos(a), 32 + 30 * std::sin(a));
-      const glm::vec2 l(32 + 12 * std::cos(a - kPi / 5), 32 + 12 * std::sin(a - kPi / 5));
-      const glm::vec2 r(32 + 12 * std::cos(a + kPi / 5), 32 + 12 * std::sin(a + kPi / 5));
-      c.Triangle(tip, l, r, kGold);
-    }
-    c.Disc({32, 32}, 13.f, kGold);
+    const auto star = [&](float outer, float inner, Color32 color) {
+      std::vector<glm::vec2> points;
+      for (int k = 0; k < 10; ++k) {
+        const float a = kPi / 2 + k * kPi / 5, r = k % 2 == 0 ? outer : inner;
+        points.emplace_back(64 + r * std::cos(a), 62 + r * std::sin(a));
+      }
+      c.Polygon(points, color);
+    };
+    star(61.f, 25.f, {200, 140, 20, 255});
+    star(54.f, 21.5f, kGold);
     Register(c, kMatchWin);
   }
   {  // a grey skull-ish face with crossed eyes
-    PixelCanvas c(64, 64, kClear);
-    c.Disc({32, 34}, 26.f, {150, 150, 160, 255});
-    c.Rect(22, 8, 42, 20, {150, 150, 160, 255});
-    for (int k = -4; k <= 4; ++k) {
-      c.Set(23 + k, 38 + k, kInk);
-      c.Set(23 + k, 38 - k, kInk);
-      c.Set(41 + k, 38 + k, kInk);
-      c.Set(41 + k, 38 - k, kInk);
+    PixelCanvas c(128, 128, kClear);
+    constexpr Color32 kBone{150, 150, 160, 255};
+    c.Disc({64, 68}, 52.f, kBone);
+    c.RoundedRect({44, 14}, {84, 44}, 8.f, kBone);
+    for (const float x : {46.f, 82.f}) {
+      c.Line({x - 8, 68}, {x + 8, 84}, 5.f, kInk);
+      c.Line({x - 8, 84}, {x + 8, 68}, 5.f, kInk);
     }
-    c.Rect(24, 16, 40, 19, kInk);
+    c.RoundedRect({48, 30}, {80, 37}, 3.f, kInk);
     Register(c, kMatchLose);
   }
   {
-    PixelCanvas c(32, 32, kClear);
-    c.Disc({16, 16}, 15.f, {200, 150, 20, 255});
-    c.Disc({16, 16}, 12.f, kGold);
-    c.Rect(14, 9, 18, 23, {200, 150, 20, 255});
+    PixelCanvas c(64, 64, kClear);
+    c.Disc({32, 32}, 30.f, {200, 150, 20, 255});
+    c.Disc({32, 32}, 24.f, kGold);
+    c.RoundedRect({28, 18}, {36, 46}, 3.f, {200, 150, 20, 255});
     Register(c, kCoin);
   }
   {
-    PixelCanvas c(96, 96, kClear);
-    RoundedRect(c, 0, 20.f, kWhite);
-    Register(c, kPanel);
+    PixelCanvas c(64, 64, kClear);
+    c.RoundedRect({0, 0}, {64, 64}, 20.f, kWhite);
+    Register(c, kPanel, 24);
+  }
+  {  // the lip is grey, so it reads as the button's own colour in shade
+    PixelCanvas c(64, 64, kClear);
+    c.RoundedRect({0, 0}, {64, 64}, 20.f, {175, 175, 175, 255});
+    c.RoundedRect({0, 5}, {64, 64}, 20.f, kWhite);
+    Register(c, kButton, 24);
+  }
+  {
+    PixelCanvas c(64, 64, kClear);
+    c.Line({14, 34}, {27, 20}, 9.f, kWhite);
+    c.Line({27, 20}, {51, 46}, 9.f, kWhite);
+    Register(c, kTick);
+  }
+  Register(Fighter(false), kFighter);
+  Register(Fighter(true), kFighterLeft);
+  {  // alpha rises from the middle's ellipse to the corners
+    PixelCanvas c(64, 36, kClear);
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const glm::vec2 q((x + 0.5f - 32.f) / 32.f, (y + 0.5f - 18.f) / 18.f);
+        const float t = std::clamp((glm::length(q) - 0.45f) / 0.75f, 0.f, 1.f);
+        c.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255.f * t * t * (3.f - 2.f * t)))});
+      }
+    Register(c, kVignette);
+  }
+  {
+    PixelCanvas c(4, 64, kClear);
+    c.VerticalGradient(kWhite, {255, 255, 255, 0});
+    Register(c, kFade);
   }
   {  // a speaker with waves, and the same crossed out
-    PixelCanvas on(32, 32, kClear);
-    on.Ring({18, 16}, 7.f, 9.f, kWhite);
-    on.Ring({18, 16}, 11.f, 13.f, kWhite);
-    on.Rect(0, 0, 22, 32, kClear);  // only the arcs in front of the speaker
-    on.Rect(6, 12, 12, 20, kWhite);
-    on.Triangle({10, 16}, {20, 4}, {20, 28}, kWhite);
+    PixelCanvas on(64, 64, kClear);
+    on.Ring({36, 32}, 14.f, 18.f, kWhite);
+    on.Ring({36, 32}, 22.f, 26.f, kWhite);
+    on.Rect(0, 0, 44, 64, kClear);  // only the arcs in front of the speaker
+    on.RoundedRect({12, 24}, {26, 40}, 2.f, kWhite);
+    on.Triangle({20, 32}, {40, 8}, {40, 56}, kWhite);
     Register(on, kSoundOn);
-    PixelCanvas off(32, 32, kClear);
-    off.Rect(6, 12, 12, 20, kWhite);
-    off.Triangle({10, 16}, {20, 4}, {20, 28}, kWhite);
-    for (int k = 0; k < 10; ++k) off.Rect(21 + k, 11 + k, 23 + k, 13 + k, kRed);
-    for (int k = 0; k < 10; ++k) off.Rect(21 + k, 20 - k, 23 + k, 22 - k, kRed);
+    PixelCanvas off(64, 64, kClear);
+    off.RoundedRect({12, 24}, {26, 40}, 2.f, kWhite);
+    off.Triangle({20, 32}, {40, 8}, {40, 56}, kWhite);
+    off.Line({45, 23}, {61, 41}, 5.f, kRed);
+    off.Line({45, 41}, {61, 23}, 5.f, kRed);
     Register(off, kSoundOff);
   }
   {  // a small head, coloured by the match controller
-    PixelCanvas c(24, 24, kClear);
-    c.Disc({12, 12}, 11.f, kWhite);
+    PixelCanvas c(48, 48, kClear);
+    c.Disc({24, 24}, 22.f, kWhite);
     Register(c, kIndicator);
   }
 }

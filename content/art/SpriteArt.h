@@ -6,8 +6,10 @@
 
 namespace NALVEX::Gumbrawl {
 
-/// The user interface's pictures, drawn in code and put into platform::TextureRegistry under
-/// the names below (images show a sprite by name). Registering again replaces them.
+/// The user interface's pictures, drawn in code with anti-aliased edges and put into
+/// platform::TextureRegistry under the names below (images show a sprite by name).
+/// Registering again replaces them. The panel, button and cell sprites carry a border for
+/// sliced images: their rounded corners keep their size on any rectangle.
 class SpriteArt {
  public:
   static constexpr const char* kWarning = "Warning";
@@ -19,7 +21,20 @@ class SpriteArt {
   static constexpr const char* kMatchWin = "MatchWin";
   static constexpr const char* kMatchLose = "MatchLose";
   static constexpr const char* kCoin = "Coin";
+  /// A white rounded rectangle (corner radius 20, border 24) for panels and bars.
   static constexpr const char* kPanel = "Panel";
+  /// The panel with a darker lip along its bottom edge, for buttons (border 24).
+  static constexpr const char* kButton = "Button";
+  /// A white tick, for what is owned.
+  static constexpr const char* kTick = "Tick";
+  /// A fighter squaring up, facing right, in white (tinted by the image).
+  static constexpr const char* kFighter = "FighterSilhouette";
+  /// The same fighter facing left.
+  static constexpr const char* kFighterLeft = "FighterSilhouetteLeft";
+  /// Clear in the middle, darkening towards the edges: a spotlight over the scene.
+  static constexpr const char* kVignette = "Vignette";
+  /// A vertical fade from white (bottom) to clear (top), for glows and backdrops.
+  static constexpr const char* kFade = "Fade";
   static constexpr const char* kSoundOn = "SoundOn";
   static constexpr const char* kSoundOff = "SoundOff";
   static constexpr const char* kIndicator = "Indicator";

@@ -57,7 +57,7 @@ std::shared_ptr<const platform::AnimatorController> BoardButtonController() {
 // A level picture holder: its picture sits on the first child of its first child.
 platform::Image& LevelPictureHolder(platform::Scene& scene, const std::string& name, SceneObject& panel) {
   SceneObject& holder = Place(scene, name, panel, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 60.f});
-  platform::Image& frame = Picture(holder, SpriteArt::kPanel, ColorFromBytes(30, 30, 40, 200));
+  platform::Image& frame = Panel(holder, ColorFromBytes(30, 30, 40, 200), false, 0.5f);
   SceneObject& inner = Fill(scene, "Frame", holder);
   SceneObject& picture = Place(scene, "Picture", inner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {88.f, 52.f});
   Picture(picture, SpriteArt::LevelPicture(0));
@@ -114,12 +114,12 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
 
   // Under the level's name, clear of the fighter at the bottom of the view.
   SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {300.f, 24.f});
-  Picture(bar, SpriteArt::kPanel, ColorFromBytes(20, 20, 30, 200));
+  Panel(bar, ColorFromBytes(20, 20, 30, 200), false, 0.6f);
   Label(Place(scene, "RageLabel", bar, {0.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {80.f, 28.f}), "RAGE", 22.f,
         kWhite, Alignment::MiddleRight);
   SceneObject& area = Fill(scene, "FillArea", bar);
   SceneObject& fill = Fill(scene, "Fill", area);
-  Picture(fill, SpriteArt::kPanel, ColorFromBytes(230, 50, 30));
+  Panel(fill, ColorFromBytes(230, 50, 30), false, 0.6f);
   auto& slider = bar.AddComponent<platform::Slider>();
   slider.fillRect = UiRect::Ensure(fill);
   slider.interactable = false;
@@ -133,7 +133,7 @@ void BuildMenu(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs)
   Label(Place(scene, "Title", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {600.f, 90.f}), "GUMBRAWL", 72.f,
         ColorFromBytes(255, 220, 60));
   SceneObject& play = Place(scene, "PlayButton", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -80.f}, {260.f, 84.f});
-  refs.playButton = ButtonOn(scene, play, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "PLAY", 40.f);
+  refs.playButton = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 40.f);
 
   SceneObject& on = Place(scene, "SoundOnButton", menu, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {64.f, 64.f});
   refs.soundOnButton = ButtonOn(scene, on, SpriteArt::kSoundOn, kWhite, "", 0.f);
@@ -151,7 +151,7 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
   refs.scoreBoard = board;
   Picture(board, "", kDim, true);  // covers the menu under it
   SceneObject& card = Place(scene, "Card", board, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 440.f});
-  Picture(card, SpriteArt::kPanel, ColorFromBytes(245, 240, 230));
+  Panel(card, ColorFromBytes(245, 240, 230), false, 1.4f);
   refs.matchResult = Picture(Place(scene, "MatchResult", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {120.f, 120.f}),
                              SpriteArt::kMatchWin);
   Label(Place(scene, "EarnedLabel", card, {0.5f, 1.f}, {0.5f, 1.f}, {-70.f, -160.f}, {200.f, 40.f}), "EARNED", 26.f, kInk);
@@ -166,11 +166,11 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
   refs.coinOrigin = Place(scene, "CoinOrigin", card, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -90.f}, {10.f, 10.f});
 
   SceneObject& claim = Place(scene, "ClaimButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {-125.f, 30.f}, {220.f, 76.f});
-  refs.claimButton = ButtonOn(scene, claim, SpriteArt::kPanel, ColorFromBytes(250, 200, 60), "CLAIM x2", 30.f);
+  refs.claimButton = ButtonOn(scene, claim, SpriteArt::kButton, ColorFromBytes(250, 200, 60), "CLAIM x2", 30.f);
   refs.claimAnimator = claim.AddComponent<platform::Animator>(BoardButtonController());
   claim.SetActive(false);
   SceneObject& next = Place(scene, "NextWaveButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {125.f, 30.f}, {220.f, 76.f});
-  refs.nextWaveButton = ButtonOn(scene, next, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "NEXT", 30.f);
+  refs.nextWaveButton = ButtonOn(scene, next, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "NEXT", 30.f);
   refs.nextWaveAnimator = next.AddComponent<platform::Animator>(BoardButtonController());
   next.SetActive(false);
   board.SetActive(false);
@@ -193,6 +193,7 @@ void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& 
   auto& bar = cell.AddComponent<LevelInfoBar>();
   SceneObject& face = Fill(scene, "Face", cell);
   bar.image = Picture(face, SpriteArt::kCellFace);
+  bar.image->sliced = true;
   SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 2.f}, {22.f, 22.f});
   bar.bossIcon = Picture(icon, SpriteArt::kBossIcon);
   icon.SetActive(false);
@@ -209,7 +210,7 @@ void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& 
   refs.cellTemplate = cell;
 
   SceneObject& banner = Place(scene, "BossFight", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {520.f, 110.f});
-  Picture(banner, SpriteArt::kPanel, ColorFromBytes(150, 20, 30, 230));
+  Panel(banner, ColorFromBytes(150, 20, 30, 230), false, 1.2f);
   Label(Fill(scene, "Label", banner), "BOSS FIGHT!", 64.f, ColorFromBytes(255, 220, 60));
   auto& bannerPop = banner.AddComponent<platform::ClipPlayer>();
   bannerPop.clip = Pop("BossFightAppear");

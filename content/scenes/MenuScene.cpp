@@ -56,7 +56,7 @@ struct Ui {
 platform::Button& MenuButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 position,
                              const char* text, platform::Color color) {
   SceneObject& o = Place(scene, name, parent, {0.5f, 0.f}, {0.5f, 0.f}, position, {230.f, 70.f});
-  return ButtonOn(scene, o, SpriteArt::kPanel, color, text, 26.f);
+  return ButtonOn(scene, o, SpriteArt::kButton, color, text, 26.f);
 }
 
 void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
@@ -67,7 +67,7 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
         ColorFromBytes(255, 220, 60));
 
   SceneObject& play = Place(scene, "PlayButton", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {300.f, 96.f});
-  ui.play = ButtonOn(scene, play, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "PLAY", 46.f);
+  ui.play = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 46.f);
 
   // The four small buttons in one row along the bottom.
   const platform::Color kLink = ColorFromBytes(170, 200, 240);
@@ -102,13 +102,14 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
 
   SceneObject& screen = Fill(scene, "LoadingScreen", loader);
   Picture(screen, "", ColorFromBytes(16, 20, 36), true);  // opaque, and swallows taps under it
+  LoadingArt(scene, screen);
   Label(Place(scene, "Label", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 90.f}, {600.f, 80.f}), "LOADING...", 52.f);
   ui.loadingScreen = screen;
 
   SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
-  Picture(bar, SpriteArt::kPanel, ColorFromBytes(50, 56, 80));
+  Panel(bar, ColorFromBytes(50, 56, 80), false, 0.8f);
   SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
-  Picture(fill, SpriteArt::kPanel, ColorFromBytes(90, 210, 90));
+  Panel(fill, ColorFromBytes(90, 210, 90), false, 0.8f);
   auto& slider = bar.AddComponent<platform::Slider>();
   slider.fillRect = platform::UiRect::Ensure(fill);
   slider.interactable = false;
@@ -119,7 +120,7 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
 
   SceneObject& holder = Place(scene, "SceneActivation", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {420.f, 90.f});
   SceneObject& button = Fill(scene, "ContinueButton", holder);
-  ui.continueButton = ButtonOn(scene, button, SpriteArt::kPanel, ColorFromBytes(90, 210, 90), "TAP TO CONTINUE", 34.f);
+  ui.continueButton = ButtonOn(scene, button, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "TAP TO CONTINUE", 34.f);
   ui.continueHolder = holder;
   screen.SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "scenes/UiBuild.h"
 
+#include "art/SpriteArt.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiRect.h"
 
@@ -35,6 +36,13 @@ platform::Image& Picture(SceneObject& o, const std::string& sprite, platform::Co
   return image;
 }
 
+platform::Image& Panel(SceneObject& o, platform::Color color, bool takesPointers, float borderScale) {
+  platform::Image& image = Picture(o, SpriteArt::kPanel, color, takesPointers);
+  image.sliced = true;
+  image.borderScale = borderScale;
+  return image;
+}
+
 platform::Text& Label(SceneObject& o, const std::string& text, float size, platform::Color color,
                       platform::Alignment alignment) {
   auto& label = o.AddComponent<platform::Text>(text);
@@ -47,10 +55,28 @@ platform::Text& Label(SceneObject& o, const std::string& text, float size, platf
 
 platform::Button& ButtonOn(platform::Scene& scene, SceneObject& o, const std::string& sprite, platform::Color color,
                            const std::string& text, float textSize) {
-  Picture(o, sprite, color, true);
+  Picture(o, sprite, color, true).sliced = true;
   auto& button = o.AddComponent<platform::Button>();
   if (!text.empty()) Label(Fill(scene, "Label", o), text, textSize, kInk);
   return button;
+}
+
+void LoadingArt(platform::Scene& scene, SceneObject& screen) {
+  // A glow from the floor up, so the dark screen has a stage for the fighters.
+  SceneObject& glow = Fill(scene, "Glow", screen);
+  UiRect::Ensure(glow).SetAnchors({0.f, 0.f}, {1.f, 0.55f});
+  Picture(glow, SpriteArt::kFade, platform::ColorFromBytes(60, 80, 150, 110));
+  Label(Place(scene, "GameTitle", screen, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {800.f, 110.f}), "GUMBRAWL", 92.f,
+        platform::ColorFromBytes(255, 220, 60));
+  const platform::Color kShade = platform::ColorFromBytes(120, 140, 200, 200);
+  for (const float side : {-1.f, 1.f}) {
+    SceneObject& spot = Place(scene, side < 0.f ? "LeftShadow" : "RightShadow", screen, {0.5f, 0.f}, {0.5f, 0.5f},
+                              {side * 470.f, 70.f}, {200.f, 34.f});
+    Picture(spot, SpriteArt::kIndicator, platform::ColorFromBytes(0, 0, 0, 120));
+    SceneObject& fighter = Place(scene, side < 0.f ? "LeftFighter" : "RightFighter", screen, {0.5f, 0.f},
+                                 {0.5f, 0.f}, {side * 470.f, 72.f}, {240.f, 300.f});
+    Picture(fighter, side < 0.f ? SpriteArt::kFighter : SpriteArt::kFighterLeft, kShade).preserveAspect = true;
+  }
 }
 
 }  // namespace NALVEX::Gumbrawl::UiBuild

@@ -37,9 +37,17 @@ platform::Image& Picture(platform::SceneObject& o, const std::string& sprite, pl
 /// A text label that lets taps through; `size` in layout units.
 platform::Text& Label(platform::SceneObject& o, const std::string& text, float size, platform::Color color = kWhite,
                       platform::Alignment alignment = platform::Alignment::MiddleCenter);
-/// A button on `o`: its picture takes the taps, and a non-empty `text` goes on a filling
-/// "Label" child in ink.
+/// A rounded panel (the sliced panel sprite) of `color` on `o`; `borderScale` sizes its
+/// corners (1: 20 layout units of radius).
+platform::Image& Panel(platform::SceneObject& o, platform::Color color, bool takesPointers = false,
+                       float borderScale = 1.f);
+/// A button on `o`: its sliced picture takes the taps, and a non-empty `text` goes on a
+/// filling "Label" child in ink.
 platform::Button& ButtonOn(platform::Scene& scene, platform::SceneObject& o, const std::string& sprite,
                            platform::Color color, const std::string& text, float textSize);
+
+/// The loading screens' art on `screen` (a full-screen rectangle): the game's title along the
+/// top and two fighters squaring up on either side, none of it taking taps.
+void LoadingArt(platform::Scene& scene, platform::SceneObject& screen);
 
 }  // namespace NALVEX::Gumbrawl::UiBuild

@@ -35,6 +35,7 @@ using platform::SceneObject;
 using platform::UiRect;
 
 constexpr float kListHeight = 170.f;
+constexpr float kHeaderHeight = 104.f;
 constexpr float kTileWidth = 130.f;
 constexpr float kTileHeight = 150.f;
 constexpr int kIconSize = 32;
@@ -86,13 +87,13 @@ std::vector<std::string> RegisterPropIcons(const OutfitChanger& fighter) {
 platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, platform::Color color, const char* text) {
   SceneObject& o = Place(scene, name, parent, anchor, anchor, position, size);
-  return ButtonOn(scene, o, SpriteArt::kPanel, color, text, size.y * 0.45f);
+  return ButtonOn(scene, o, SpriteArt::kButton, color, text, size.y * 0.45f);
 }
 
 // A horizontal list across the bottom of the screen; its content grows with the tiles.
 platform::ScrollView& List(platform::Scene& scene, SceneObject& panel, const char* name) {
   SceneObject& view = Place(scene, name, panel, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 16.f}, {1240.f, kListHeight});
-  Picture(view, SpriteArt::kPanel, kPanelTint, true);  // takes the drags between tiles
+  Panel(view, kPanelTint, true);  // takes the drags between tiles
   UiRect::Ensure(view).clipsChildren = true;
   auto& scroll = view.AddComponent<platform::ScrollView>();
   scroll.horizontal = true;
@@ -116,11 +117,16 @@ platform::ScrollView& List(platform::Scene& scene, SceneObject& panel, const cha
 SceneObject& ItemTemplate(platform::Scene& scene, SceneObject& holder) {
   SceneObject& tile = Place(scene, "ItemTile", holder, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {kTileWidth, kTileHeight});
   auto& item = tile.AddComponent<Item>();
-  item.image = Picture(tile, SpriteArt::kPanel, ColorFromBytes(235, 235, 240), true);
+  item.image = Panel(tile, ColorFromBytes(235, 235, 240), true, 0.8f);
   tile.AddComponent<platform::Button>();
   item.itemIcon = Picture(Place(scene, "Icon", tile, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -8.f}, {96.f, 96.f}), "");
+  // Under the price tag and a little smaller, so it shows only once the tag is hidden for an
+  // item owned.
+  SceneObject& owned = Place(scene, "OwnedTag", tile, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 8.f}, {108.f, 30.f});
+  Panel(owned, ColorFromBytes(70, 170, 90), false, 0.6f);
+  Picture(Place(scene, "Tick", owned, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {26.f, 26.f}), SpriteArt::kTick);
   SceneObject& tag = Place(scene, "PriceTag", tile, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 6.f}, {116.f, 34.f});
-  Picture(tag, SpriteArt::kPanel, ColorFromBytes(40, 44, 56));
+  Panel(tag, ColorFromBytes(40, 44, 56), false, 0.6f);
   SceneObject& row = Fill(scene, "PriceRow", tag);
   Picture(Place(scene, "Coin", row, {0.f, 0.5f}, {0.f, 0.5f}, {6.f, 0.f}, {26.f, 26.f}), SpriteArt::kCoin);
   item.priceText = Label(Place(scene, "Price", row, {0.f, 0.5f}, {0.f, 0.5f}, {36.f, 0.f}, {74.f, 30.f}), "", 24.f,
@@ -139,9 +145,28 @@ void BuildMenuButtons(platform::Scene& scene, SceneObject& menu, WardrobeUi::Ref
                                ColorFromBytes(235, 235, 240), "MENU");
 }
 
+// A spotlight on the preview fighter, and a header over the match's read-outs, which stay up
+// behind the panel. Neither takes taps.
+void BuildBackdrop(platform::Scene& scene, SceneObject& panel) {
+  Picture(Fill(scene, "Backdrop", panel), SpriteArt::kVignette, ColorFromBytes(6, 8, 16, 235));
+  const platform::Color kHeader = ColorFromBytes(18, 22, 34);
+  SceneObject& header = Fill(scene, "Header", panel);
+  UiRect& rect = UiRect::Ensure(header);
+  rect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+  rect.SetPivot({0.5f, 1.f});
+  rect.SetSizeDelta({0.f, kHeaderHeight});
+  Picture(header, "", kHeader);
+  // The tab hangs from the header over the wave title; its top corners hide inside the header.
+  SceneObject& tab = Place(scene, "TitleTab", panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 98.f});
+  Panel(tab, kHeader);
+  Label(Place(scene, "WardrobeTitle", tab, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {320.f, 50.f}), "WARDROBE", 34.f,
+        ColorFromBytes(255, 220, 60));
+}
+
 void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs& refs) {
   SceneObject& panel = Fill(scene, "Wardrobe", canvas);
   refs.panel = panel;
+  BuildBackdrop(scene, panel);
   refs.outfitsList = List(scene, panel, "OutfitsList");
   refs.propsList = List(scene, panel, "PropsList");
 
@@ -175,12 +200,13 @@ void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs
 void BuildLoadingScreen(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs& refs) {
   SceneObject& screen = Fill(scene, "LoadingScreen", canvas);
   Picture(screen, "", ColorFromBytes(12, 14, 22), true);  // opaque: the old scene is gone for the player
+  LoadingArt(scene, screen);
   Label(Place(scene, "Title", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {600.f, 80.f}), "LOADING", 56.f);
 
   SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {600.f, 28.f});
-  Picture(bar, SpriteArt::kPanel, ColorFromBytes(50, 54, 66));
+  Panel(bar, ColorFromBytes(50, 54, 66), false, 0.7f);
   SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
-  Picture(fill, SpriteArt::kPanel, ColorFromBytes(90, 210, 90));
+  Panel(fill, ColorFromBytes(90, 210, 90), false, 0.7f);
   auto& slider = bar.AddComponent<platform::Slider>();
   slider.fillRect = UiRect::Ensure(fill);
   slider.interactable = false;
