@@ -28,27 +28,28 @@ Color32 Mix(Color32 a, Color32 b, float t) {
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
-void Register(const PixelCanvas& canvas, const char* name, int border) {
-  platform::TextureRegistry::Add(canvas.ToTexture(name, {border, border, border, border}));
+void Register(const PixelCanvas& canvas, const char* name, platform::Texture::Border border) {
+  platform::TextureRegistry::Add(canvas.ToTexture(name, border));
 }
 
 // A boxer squaring up: rear leg back, front fist forward, chin down. `left` mirrors it.
 PixelCanvas Fighter(bool left) {
   PixelCanvas c(128, 160, kClear);
   const auto p = [left](float x, float y) { return glm::vec2(left ? 128.f - x : x, y); };
-  c.Line(p(56, 70), p(36, 14), 17.f, kWhite);  // rear leg
-  c.Line(p(74, 70), p(90, 14), 17.f, kWhite);  // front leg
-  c.Line(p(30, 9), p(44, 9), 10.f, kWhite);
+  c.Line(p(54, 70), p(34, 14), 17.f, kWhite);  // rear leg
+  c.Line(p(72, 70), p(90, 14), 17.f, kWhite);  // front leg
+  c.Line(p(26, 9), p(42, 9), 10.f, kWhite);
   c.Line(p(86, 9), p(102, 9), 10.f, kWhite);
-  const glm::vec2 torso[] = {p(46, 64), p(82, 64), p(88, 114), p(42, 112)};
+  const glm::vec2 torso[] = {p(46, 62), p(78, 62), p(84, 112), p(40, 112)};
   c.Polygon(torso, kWhite);
-  c.Disc(p(60, 130), 17.f, kWhite);  // head
-  c.Line(p(50, 106), p(74, 88), 11.f, kWhite);  // rear arm guards the chin
-  c.Line(p(74, 88), p(80, 118), 11.f, kWhite);
-  c.Disc(p(81, 121), 10.f, kWhite);
-  c.Line(p(78, 106), p(102, 98), 11.f, kWhite);  // lead arm reaches out
-  c.Line(p(102, 98), p(114, 116), 11.f, kWhite);
-  c.Disc(p(115, 118), 10.5f, kWhite);
+  c.Line(p(58, 110), p(60, 120), 12.f, kWhite);  // neck
+  c.Disc(p(58, 133), 16.f, kWhite);              // head, chin down
+  c.Line(p(48, 106), p(72, 86), 11.f, kWhite);   // rear arm guards the body
+  c.Line(p(72, 86), p(88, 100), 11.f, kWhite);
+  c.Disc(p(90, 102), 9.5f, kWhite);
+  c.Line(p(78, 106), p(100, 100), 11.f, kWhite);  // lead arm jabs out
+  c.Line(p(100, 100), p(114, 114), 11.f, kWhite);
+  c.Disc(p(115, 116), 10.5f, kWhite);
   return c;
 }
 
@@ -103,7 +104,7 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
   {
     PixelCanvas c(20, 60, kClear);
     c.RoundedRect({1, 1}, {19, 59}, 6.f, kWhite);
-    Register(c, kCellFace, 8);
+    Register(c, kCellFace, {8, 8, 8, 8});
   }
   {
     PixelCanvas c(128, 128, kClear);
@@ -163,13 +164,14 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
   {
     PixelCanvas c(64, 64, kClear);
     c.RoundedRect({0, 0}, {64, 64}, 20.f, kWhite);
-    Register(c, kPanel, 24);
+    Register(c, kPanel, {24, 24, 24, 24});
   }
-  {  // the lip is grey, so it reads as the button's own colour in shade
+  {  // the lip is grey, so it reads as the button's own colour in shade; the face's lower
+     // corners end 25 pixels up, inside the bottom strip
     PixelCanvas c(64, 64, kClear);
     c.RoundedRect({0, 0}, {64, 64}, 20.f, {175, 175, 175, 255});
     c.RoundedRect({0, 5}, {64, 64}, 20.f, kWhite);
-    Register(c, kButton, 24);
+    Register(c, kButton, {24, 28, 24, 24});
   }
   {
     PixelCanvas c(64, 64, kClear);
@@ -183,8 +185,9 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     PixelCanvas c(64, 36, kClear);
     for (int y = 0; y < 36; ++y)
       for (int x = 0; x < 64; ++x) {
-        const glm::vec2 q((x + 0.5f - 32.f) / 32.f, (y + 0.5f - 18.f) / 18.f);
-        const float t = std::clamp((glm::length(q) - 0.45f) / 0.75f, 0.f, 1.f);
+        // A tall spot about the width of a fighter: the scene's walls go dark beside it.
+        const glm::vec2 q((x + 0.5f - 32.f) / 32.f / 0.4f, (y + 0.5f - 18.f) / 18.f);
+        const float t = std::clamp((glm::length(q) - 0.6f) / 0.7f, 0.f, 1.f);
         c.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255.f * t * t * (3.f - 2.f * t)))});
       }
     Register(c, kVignette);

@@ -23,7 +23,8 @@ class SpriteArt {
   static constexpr const char* kCoin = "Coin";
   /// A white rounded rectangle (corner radius 20, border 24) for panels and bars.
   static constexpr const char* kPanel = "Panel";
-  /// The panel with a darker lip along its bottom edge, for buttons (border 24).
+  /// The panel with a darker lip along its bottom edge, for buttons (border 24, 28 along the
+  /// bottom).
   static constexpr const char* kButton = "Button";
   /// A white tick, for what is owned.
   static constexpr const char* kTick = "Tick";

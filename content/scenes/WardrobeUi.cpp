@@ -148,7 +148,7 @@ void BuildMenuButtons(platform::Scene& scene, SceneObject& menu, WardrobeUi::Ref
 // A spotlight on the preview fighter, and a header over the match's read-outs, which stay up
 // behind the panel. Neither takes taps.
 void BuildBackdrop(platform::Scene& scene, SceneObject& panel) {
-  Picture(Fill(scene, "Backdrop", panel), SpriteArt::kVignette, ColorFromBytes(6, 8, 16, 235));
+  Picture(Fill(scene, "Backdrop", panel), SpriteArt::kVignette, ColorFromBytes(12, 15, 26, 230));
   const platform::Color kHeader = ColorFromBytes(18, 22, 34);
   SceneObject& header = Fill(scene, "Header", panel);
   UiRect& rect = UiRect::Ensure(header);
