@@ -83,7 +83,7 @@ SliceAxis Slice(float lo, float hi, float lowPixels, float highPixels, float tex
   return {{lo, lo + low, hi - high, hi}, {0.f, lowPixels / texturePixels, 1.f - highPixels / texturePixels, 1.f}};
 }
 
-// Nine quads, bottom row first; strips of zero width are skipped.
+// Up to nine quads: a strip of zero width (a sprite bordered on some sides only) adds none.
 void AddSliced(QuadBatch& quads, const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, const Texture& sprite,
                float unitsPerPixel, const Color& color) {
   const Texture::Border& b = sprite.SpriteBorder();
@@ -156,7 +156,7 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
     }
     Switch(texture, graphicClip, stats);
     if (sliced)
-      AddSliced(quads, toTarget, lo, hi, *sliced, image->borderScale, color);
+      AddSliced(quads, toTarget, lo, hi, *sliced, std::max(image->borderScale, 0.f), color);
     else
       quads.Add(Corners(toTarget, lo, hi), kImageUv, color);
     ++stats.uiGraphics;
