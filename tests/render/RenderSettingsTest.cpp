@@ -76,6 +76,34 @@ TEST(TextureTest, PixelsRegistryAndBadData) {
   EXPECT_EQ(t->Width(), 2) << "holders keep a texture the registry dropped";
 }
 
+// A sprite's border must fit inside it: strips that meet are a sprite of corners only.
+TEST(TextureTest, ASpriteBorderFitsOrTheTextureIsRefused) {
+  struct Case {
+    Texture::Border border;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{3, 1, 2, 3}, true},
+      {{4, 0, 4, 0}, true},   // left and right meet
+      {{0, 2, 0, 2}, true},   // bottom and top meet
+      {{5, 0, 4, 0}, false},  // overlapping across
+      {{0, 3, 0, 2}, false},  // overlapping up and down
+      {{-1, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    auto t = Texture::Create("Panel", 8, 4, std::vector<Color32>(32), c.border);
+    EXPECT_EQ(t != nullptr, c.accepted) << c.border.left << " " << c.border.bottom << " " << c.border.right << " "
+                                        << c.border.top;
+    if (t) {
+      EXPECT_EQ(t->SpriteBorder(), c.border);
+    } else {
+      EXPECT_TRUE(log.Contains("Texture 'Panel': border")) << "refusals name the texture";
+    }
+  }
+}
+
 TEST(ColorTest, EightBitChannelsToFloatAndBack) {
   const Color32 c{253, 226, 120, 255};
   EXPECT_FLOAT_EQ(c.ToFloat().g, 226.f / 255.f);
