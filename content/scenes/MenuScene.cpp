@@ -61,6 +61,8 @@ platform::Button& MenuButton(platform::Scene& scene, SceneObject& parent, const 
 
 void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
+  // Clear of the title above, Play between them and the row of buttons below.
+  FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f});
   ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {120.f, 120.f}),
                           SpriteArt::kMatchWin);
   Label(Place(scene, "Title", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -170.f}, {700.f, 100.f}), "GUMBRAWL", 88.f,

@@ -61,22 +61,26 @@ platform::Button& ButtonOn(platform::Scene& scene, SceneObject& o, const std::st
   return button;
 }
 
-void LoadingArt(platform::Scene& scene, SceneObject& screen) {
+void FightersArt(platform::Scene& scene, SceneObject& screen, float spread, float floor, glm::vec2 size) {
   // A glow from the floor up, so the dark screen has a stage for the fighters.
   SceneObject& glow = Fill(scene, "Glow", screen);
   UiRect::Ensure(glow).SetAnchors({0.f, 0.f}, {1.f, 0.55f});
   Picture(glow, SpriteArt::kFade, platform::ColorFromBytes(60, 80, 150, 110));
-  Label(Place(scene, "GameTitle", screen, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {800.f, 110.f}), "GUMBRAWL", 92.f,
-        platform::ColorFromBytes(255, 220, 60));
   const platform::Color kShade = platform::ColorFromBytes(120, 140, 200, 200);
   for (const float side : {-1.f, 1.f}) {
     SceneObject& spot = Place(scene, side < 0.f ? "LeftShadow" : "RightShadow", screen, {0.5f, 0.f}, {0.5f, 0.5f},
-                              {side * 470.f, 70.f}, {200.f, 34.f});
+                              {side * spread, floor - 2.f}, {size.x * 0.83f, size.y * 0.11f});
     Picture(spot, SpriteArt::kIndicator, platform::ColorFromBytes(0, 0, 0, 120));
     SceneObject& fighter = Place(scene, side < 0.f ? "LeftFighter" : "RightFighter", screen, {0.5f, 0.f},
-                                 {0.5f, 0.f}, {side * 470.f, 72.f}, {240.f, 300.f});
+                                 {0.5f, 0.f}, {side * spread, floor}, size);
     Picture(fighter, side < 0.f ? SpriteArt::kFighter : SpriteArt::kFighterLeft, kShade).preserveAspect = true;
   }
+}
+
+void LoadingArt(platform::Scene& scene, SceneObject& screen) {
+  FightersArt(scene, screen, 470.f, 72.f, {240.f, 300.f});
+  Label(Place(scene, "GameTitle", screen, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {800.f, 110.f}), "GUMBRAWL", 92.f,
+        platform::ColorFromBytes(255, 220, 60));
 }
 
 }  // namespace NALVEX::Gumbrawl::UiBuild

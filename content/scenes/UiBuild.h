@@ -46,8 +46,11 @@ platform::Image& Panel(platform::SceneObject& o, platform::Color color, bool tak
 platform::Button& ButtonOn(platform::Scene& scene, platform::SceneObject& o, const std::string& sprite,
                            platform::Color color, const std::string& text, float textSize);
 
-/// The loading screens' art on `screen` (a full-screen rectangle): the game's title along the
-/// top and two fighters squaring up on either side, none of it taking taps.
+/// Two fighter silhouettes squaring up on a floor glow over `screen` (a full-screen
+/// rectangle), `spread` layout units either side of the centre, feet `floor` units up, each
+/// `size` units; none of it takes taps.
+void FightersArt(platform::Scene& scene, platform::SceneObject& screen, float spread, float floor, glm::vec2 size);
+/// The loading screens' art on `screen`: the game's title along the top and the two fighters.
 void LoadingArt(platform::Scene& scene, platform::SceneObject& screen);
 
 }  // namespace NALVEX::Gumbrawl::UiBuild
