@@ -92,9 +92,13 @@ std::vector<Canvas*> UiSystem::LiveCanvases() const {
   return canvases;
 }
 
+void UiSystem::GraphicsOf(const Canvas& canvas, std::vector<Graphic*>& out) {
+  CollectGraphics(canvas.GetTransform(), true, out);
+}
+
 std::vector<Graphic*> UiSystem::DrawOrder() const {
   std::vector<Graphic*> out;
-  for (const Canvas* c : LiveCanvases()) CollectGraphics(c->GetTransform(), true, out);
+  for (const Canvas* c : LiveCanvases()) GraphicsOf(*c, out);
   return out;
 }
 

@@ -33,6 +33,9 @@ class UiSystem : public SceneService {
   std::vector<Canvas*> LiveCanvases() const;
   /// Active, enabled graphics of the live canvases, first drawn first.
   std::vector<Graphic*> DrawOrder() const;
+  /// Active, enabled graphics under one canvas, first drawn first; a disabled nested canvas
+  /// hides its part.
+  static void GraphicsOf(const Canvas& canvas, std::vector<Graphic*>& out);
   /// The topmost graphic under the screen point (pixels) that takes pointers: a raycast
   /// target, inside every clipping ancestor, not under a group that lets pointers through.
   Graphic* Raycast(glm::vec2 screen) const;

@@ -44,16 +44,6 @@ std::optional<Rect2D> ClipOf(const Graphic& graphic, bool& empty) {
   return clip;
 }
 
-void CollectGraphics(const Transform& t, bool isRoot, std::vector<Graphic*>& out) {
-  const SceneObject& o = t.Object();
-  if (!o.ActiveInHierarchy()) return;
-  if (!isRoot)
-    if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-  for (Graphic* g : o.GetComponents<Graphic>())
-    if (g->Enabled()) out.push_back(g);
-  for (const Transform* child : t.Children()) CollectGraphics(*child, false, out);
-}
-
 std::array<glm::vec3, 4> Corners(const glm::mat4& m, glm::vec2 lo, glm::vec2 hi) {
   const auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
   return {at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y)};
@@ -208,7 +198,7 @@ void UiDrawer::DrawWorld(Scene& scene, const RenderView& view, RenderStats& stat
   graphicClip.reset();
   for (const Canvas* canvas : canvases) {
     std::vector<Graphic*> graphics;
-    CollectGraphics(canvas->GetTransform(), true, graphics);
+    UiSystem::GraphicsOf(*canvas, graphics);
     for (Graphic* g : graphics) {
       const glm::mat4 world = g->GetTransform().WorldMatrix();
       // Pixels one unit covers where the graphic stands: its up axis measured on screen.
