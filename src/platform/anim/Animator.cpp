@@ -13,16 +13,6 @@ namespace platform {
 
 namespace {
 
-const char* KindName(AnimParamType t) {
-  switch (t) {
-    case AnimParamType::Bool: return "bool";
-    case AnimParamType::Int: return "int";
-    case AnimParamType::Float: return "float";
-    case AnimParamType::Trigger: return "trigger";
-  }
-  return "?";
-}
-
 // Whether a move of normalized time from n0 to n1 reaches `exit`. A looping state below 1
 // passes its exit point once per loop (k + exit); otherwise the point is reached for good.
 // Times summed from float frame deltas drift by a few ulps; a point missed by less than this
@@ -91,7 +81,7 @@ const Animator::Value* Animator::Find(int id, AnimParamType kind, const char* op
     line += "controller '" + controller->Name() + "' has no parameter with that AnimParamId";
   else
     line += "parameter '" + controller->Parameters()[static_cast<std::size_t>(index)].name + "' is a " +
-            KindName(controller->Parameters()[static_cast<std::size_t>(index)].type) + ", not a " + KindName(kind);
+            AnimParamTypeName(controller->Parameters()[static_cast<std::size_t>(index)].type) + ", not a " + AnimParamTypeName(kind);
   GetScene().Service<AnimationSystem>().ReportOnce(Object(), "param:" + what, line);
   return nullptr;
 }

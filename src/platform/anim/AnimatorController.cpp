@@ -9,9 +9,7 @@
 
 namespace platform {
 
-namespace {
-
-const char* TypeName(AnimParamType t) {
+const char* AnimParamTypeName(AnimParamType t) {
   switch (t) {
     case AnimParamType::Bool: return "bool";
     case AnimParamType::Int: return "int";
@@ -20,6 +18,8 @@ const char* TypeName(AnimParamType t) {
   }
   return "?";
 }
+
+namespace {
 
 bool ModeFits(AnimParamType type, AnimConditionMode mode) {
   using M = AnimConditionMode;
@@ -132,7 +132,7 @@ AnimResult<AnimatorController> AnimatorController::Create(Def def) {
           return Fail(n, tw + " tests '" + cond.parameter + "', which is not a parameter");
         const CompiledParameter& p = c->parameters[static_cast<std::size_t>(pi)];
         if (!ModeFits(p.type, cond.mode))
-          return Fail(n, tw + " tests " + TypeName(p.type) + " '" + p.name + "' in a way that kind cannot be tested");
+          return Fail(n, tw + " tests " + AnimParamTypeName(p.type) + " '" + p.name + "' in a way that kind cannot be tested");
         if (!std::isfinite(cond.threshold) ||
             (p.type == AnimParamType::Int && cond.threshold != std::trunc(cond.threshold)))
           return Fail(n, tw + " threshold of '" + p.name + "' must be a " +

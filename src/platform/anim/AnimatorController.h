@@ -12,6 +12,8 @@
 namespace platform {
 
 enum class AnimParamType { Bool, Int, Float, Trigger };
+/// "bool", "int", "float" or "trigger", for log lines.
+const char* AnimParamTypeName(AnimParamType type);
 
 /// How a transition condition tests its parameter. Bool: True / False. Trigger: True (set).
 /// Int: Equals, NotEquals, Greater, Less. Float: Greater, Less.
