@@ -20,7 +20,6 @@
 #include "platform/backends/desktop/Screenshot.h"
 #include "platform/backends/desktop/SdlOs.h"
 #include "platform/backends/headless/HeadlessRunner.h"
-#include "platform/backends/headless/StateDump.h"
 #include "platform/os/Os.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"
@@ -113,20 +112,8 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
   int failures = 0;
   if (fixedStep) {
     platform::HeadlessRunner runner(engine, options.step);
-    const auto dump = [&]() -> bool {
-      if (!options.dumpState.empty()) return HeadlessGame::WriteDump(engine, options.dumpState);
-      out << platform::StateDump::ToString(engine, false) << std::flush;
-      return static_cast<bool>(out);
-    };
-    std::uint64_t atLeast = 0;
-    if (options.frames)
-      atLeast = *options.frames;
-    else if (options.seconds)
-      atLeast = runner.FramesFor(*options.seconds);
-    else if (!options.script)
-      atLeast = 1;  // a screenshot alone: the first frame, drawn
-    if (options.script) failures += runner.RunScript(*options.script, dump);
-    if (runner.FramesRun() < atLeast) runner.RunFrames(atLeast - runner.FramesRun());
+    // A screenshot alone is the first frame, drawn.
+    failures += HeadlessGame::PlayFixedStep(engine, runner, options, 1, out);
   } else {
     RunRealTime(engine, *window);
   }

@@ -20,10 +20,7 @@ namespace NALVEX::Gumbrawl {
 
 namespace fs = std::filesystem;
 
-int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
-  if (!options.headless)
-    err << "gumbrawl: the desktop front end is not built yet; running the headless game instead\n";
-
+int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& /*err*/) {
   RegisterGameStateSections();
   struct SectionsReset {
     ~SectionsReset() { UnregisterGameStateSections(); }
@@ -37,25 +34,32 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   if (options.autoplay) Autoplay::Attach(engine);
   DesktopShortcuts::Attach(engine);
 
+  int failures =
+      PlayFixedStep(engine, runner, options, runner.FramesFor(CommandLine::kDefaultSeconds), out);
+  if (!options.dumpState.empty() && !WriteDump(engine, options.dumpState)) ++failures;
+  return failures == 0 ? 0 : kRunFailed;
+}
+
+int HeadlessGame::PlayFixedStep(platform::Engine& engine, platform::HeadlessRunner& runner,
+                               const CommandLine::Options& options, std::uint64_t framesAlone,
+                               std::ostream& out) {
   const auto dump = [&]() -> bool {
     if (!options.dumpState.empty()) return WriteDump(engine, options.dumpState);
     out << platform::StateDump::ToString(engine, false) << std::flush;
     return static_cast<bool>(out);
   };
-
   std::uint64_t atLeast = 0;
   if (options.frames)
     atLeast = *options.frames;
   else if (options.seconds)
     atLeast = runner.FramesFor(*options.seconds);
   else if (!options.script)
-    atLeast = runner.FramesFor(CommandLine::kDefaultSeconds);
+    atLeast = framesAlone;
 
   int failures = 0;
   if (options.script) failures += runner.RunScript(*options.script, dump);
   if (runner.FramesRun() < atLeast) runner.RunFrames(atLeast - runner.FramesRun());
-  if (!options.dumpState.empty() && !WriteDump(engine, options.dumpState)) ++failures;
-  return failures == 0 ? 0 : kRunFailed;
+  return failures;
 }
 
 bool HeadlessGame::WriteDump(platform::Engine& engine, const fs::path& file) {

@@ -4,8 +4,11 @@
 
 #include "app/CommandLine.h"
 
+#include <cstdint>
+
 namespace platform {
 class Engine;
+class HeadlessRunner;
 }
 
 namespace NALVEX::Gumbrawl {
@@ -24,6 +27,12 @@ class HeadlessGame {
   /// Runs `options`; `out` takes the dumps that have no --dump-state file (one JSON object a
   /// line), `err` the notes for the user. Returns the exit status (0, or kRunFailed).
   static int Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err);
+
+  /// Plays the fixed-step part of a run on `runner`: the script with its dumps, then frames
+  /// up to --frames / --seconds; `framesAlone` frames when neither nor a script is given.
+  /// Returns the number of failed script commands and dumps.
+  static int PlayFixedStep(platform::Engine& engine, platform::HeadlessRunner& runner,
+                           const CommandLine::Options& options, std::uint64_t framesAlone, std::ostream& out);
 
   /// Writes the pretty dump of `engine` to `file` whole (through a temporary file and a
   /// rename, so a reader never sees half a dump); false, logged, if it cannot.
