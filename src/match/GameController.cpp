@@ -396,13 +396,7 @@ platform::Routine GameController::ShowScore() {
   SetActive(scoreBoard, true);
   ShowButton(claimButton, "ClaimAppear");
   BeginCountUp(balanceBefore, balanceAfter);
-  for (int flights = 0; flights < kCoinFlights; ++flights) {
-    CoinFlight();
-    co_await platform::WaitSeconds{kCoinFlightInterval};
-  }
-  co_await platform::WaitSeconds{kAfterCoinFlights};
-
-  StopCoinSound();
+  co_await CoinFlights();
   ShowButton(nextWaveButton, "NextWaveButtonAppear");
 }
 
@@ -436,12 +430,7 @@ platform::Routine GameController::ClaimDoubleRewardsCo() {
   earnedCoinsText->SetText(std::to_string(SaturatingAdd(earned, earned)));
 
   BeginCountUp(balanceBefore, balanceAfter);
-  for (int flights = 0; flights < kCoinFlights; ++flights) {
-    CoinFlight();
-    co_await platform::WaitSeconds{kCoinFlightInterval};
-  }
-  co_await platform::WaitSeconds{kAfterCoinFlights};
-  StopCoinSound();
+  co_await CoinFlights();
 }
 
 void GameController::CoinIncrement(float newValue) {
@@ -474,6 +463,15 @@ void GameController::BeginCountUp(int fromBalance, int toBalance) {
         if (coinAudio) coinAudio->pitch = pitch;
       },
       kCoinPitch, {.time = kCoinPitchSeconds, .ease = platform::Ease::InQuad});
+}
+
+platform::Routine GameController::CoinFlights() {
+  for (int flights = 0; flights < kCoinFlights; ++flights) {
+    CoinFlight();
+    co_await platform::WaitSeconds{kCoinFlightInterval};
+  }
+  co_await platform::WaitSeconds{kAfterCoinFlights};
+  StopCoinSound();
 }
 
 void GameController::CoinFlight() {

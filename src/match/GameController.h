@@ -176,6 +176,8 @@ class GameController : public platform::Component {
   void CoinIncrement(float newValue);
   int PayCoins(int balance, int amount);
   void BeginCountUp(int fromBalance, int toBalance);
+  /// The coin flights of a payment, then the coin sound stops.
+  platform::Routine CoinFlights();
   void CoinFlight();
   void StopCoinSound();
 
