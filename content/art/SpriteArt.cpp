@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -21,15 +22,15 @@ constexpr Color32 kInk{30, 30, 40, 255};
 constexpr Color32 kGold{240, 190, 40, 255};
 constexpr Color32 kRed{220, 40, 40, 255};
 
-void Register(const PixelCanvas& canvas, const char* name) { platform::TextureRegistry::Add(canvas.ToTexture(name)); }
+using Sprites = std::vector<std::shared_ptr<const platform::Texture>>;
+
+void Register(Sprites& out, const PixelCanvas& canvas, const char* name, platform::Texture::Border border = {}) {
+  out.push_back(canvas.ToTexture(name, border));
+}
 
 Color32 Mix(Color32 a, Color32 b, float t) {
   const auto m = [t](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
-void Register(const PixelCanvas& canvas, const char* name, platform::Texture::Border border) {
-  platform::TextureRegistry::Add(canvas.ToTexture(name, border));
 }
 
 // A boxer squaring up: rear leg back, front fist forward, chin down. `left` mirrors it.
@@ -77,21 +78,16 @@ PixelCanvas LevelPictureOf(const LevelData::Level& level) {
   return c;
 }
 
-}  // namespace
-
-std::string SpriteArt::LevelPicture(int index) { return "LevelPicture" + std::to_string(index); }
-
-void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    platform::TextureRegistry::Add(LevelPictureOf(levels[i]).ToTexture(LevelPicture(static_cast<int>(i))));
-
+// Every sprite but the level pictures.
+Sprites FixedSprites() {
+  Sprites out;
   {  // a red warning triangle with an exclamation mark
     PixelCanvas c(64, 64, kClear);
     c.Triangle({2, 4}, {62, 4}, {32, 60}, kInk);
     c.Triangle({9, 8}, {55, 8}, {32, 51}, kRed);
     c.Line({32, 22}, {32, 38}, 6.f, kWhite);
     c.Disc({32, 15}, 3.5f, kWhite);
-    Register(c, kWarning);
+    Register(out, c, SpriteArt::kWarning);
   }
   {  // a crown
     PixelCanvas c(32, 32, kClear);
@@ -99,24 +95,24 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     c.Polygon(crown, kGold);
     for (const glm::vec2 tip : {glm::vec2(4, 25), glm::vec2(16, 27), glm::vec2(28, 25)}) c.Disc(tip, 2.5f, kGold);
     c.Disc({16, 10.5f}, 2.5f, kRed);
-    Register(c, kBossIcon);
+    Register(out, c, SpriteArt::kBossIcon);
   }
   {
     PixelCanvas c(20, 60, kClear);
     c.RoundedRect({1, 1}, {19, 59}, 6.f, kWhite);
-    Register(c, kCellFace, {8, 8, 8, 8});
+    Register(out, c, SpriteArt::kCellFace, {8, 8, 8, 8});
   }
   {
     PixelCanvas c(128, 128, kClear);
     c.Disc({64, 64}, 62.f, {255, 255, 255, 70});
     c.Ring({64, 64}, 56.f, 62.f, {255, 255, 255, 180});
-    Register(c, kJoystickBack);
+    Register(out, c, SpriteArt::kJoystickBack);
   }
   {
     PixelCanvas c(64, 64, kClear);
     c.Disc({32, 32}, 30.f, {255, 255, 255, 220});
     c.Ring({32, 32}, 24.f, 30.f, {200, 200, 210, 255});
-    Register(c, kJoystickHandle);
+    Register(out, c, SpriteArt::kJoystickHandle);
   }
   {  // a fist on a red disc
     PixelCanvas c(128, 128, kClear);
@@ -125,7 +121,7 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     c.RoundedRect({40, 42}, {88, 82}, 9.f, kWhite);
     for (int k = 0; k < 4; ++k) c.RoundedRect({40.f + k * 12.f, 74.f}, {51.f + k * 12.f, 92.f}, 5.f, kWhite);
     c.RoundedRect({28, 50}, {46, 72}, 7.f, kWhite);
-    Register(c, kAttackButton);
+    Register(out, c, SpriteArt::kAttackButton);
   }
   {  // a gold star with a darker rim
     PixelCanvas c(128, 128, kClear);
@@ -140,7 +136,7 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     };
     star(61.f, 25.f, {200, 140, 20, 255});
     star(54.f, 21.5f, kGold);
-    Register(c, kMatchWin);
+    Register(out, c, SpriteArt::kMatchWin);
   }
   {  // a grey skull-ish face with crossed eyes
     PixelCanvas c(128, 128, kClear);
@@ -152,35 +148,35 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
       c.Line({x - 8, 84}, {x + 8, 68}, 5.f, kInk);
     }
     c.RoundedRect({48, 30}, {80, 37}, 3.f, kInk);
-    Register(c, kMatchLose);
+    Register(out, c, SpriteArt::kMatchLose);
   }
   {
     PixelCanvas c(64, 64, kClear);
     c.Disc({32, 32}, 30.f, {200, 150, 20, 255});
     c.Disc({32, 32}, 24.f, kGold);
     c.RoundedRect({28, 18}, {36, 46}, 3.f, {200, 150, 20, 255});
-    Register(c, kCoin);
+    Register(out, c, SpriteArt::kCoin);
   }
   {
     PixelCanvas c(64, 64, kClear);
     c.RoundedRect({0, 0}, {64, 64}, 20.f, kWhite);
-    Register(c, kPanel, {24, 24, 24, 24});
+    Register(out, c, SpriteArt::kPanel, {24, 24, 24, 24});
   }
   {  // the lip is grey, so it reads as the button's own colour in shade; the face's lower
      // corners end 25 pixels up, inside the bottom strip
     PixelCanvas c(64, 64, kClear);
     c.RoundedRect({0, 0}, {64, 64}, 20.f, {175, 175, 175, 255});
     c.RoundedRect({0, 5}, {64, 64}, 20.f, kWhite);
-    Register(c, kButton, {24, 28, 24, 24});
+    Register(out, c, SpriteArt::kButton, {24, 28, 24, 24});
   }
   {
     PixelCanvas c(64, 64, kClear);
     c.Line({14, 34}, {27, 20}, 9.f, kWhite);
     c.Line({27, 20}, {51, 46}, 9.f, kWhite);
-    Register(c, kTick);
+    Register(out, c, SpriteArt::kTick);
   }
-  Register(Fighter(false), kFighter);
-  Register(Fighter(true), kFighterLeft);
+  Register(out, Fighter(false), SpriteArt::kFighter);
+  Register(out, Fighter(true), SpriteArt::kFighterLeft);
   {  // alpha rises from the middle's ellipse to the corners
     PixelCanvas c(64, 36, kClear);
     for (int y = 0; y < 36; ++y)
@@ -190,12 +186,12 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
         const float t = std::clamp((glm::length(q) - 0.6f) / 0.7f, 0.f, 1.f);
         c.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255.f * t * t * (3.f - 2.f * t)))});
       }
-    Register(c, kVignette);
+    Register(out, c, SpriteArt::kVignette);
   }
   {
     PixelCanvas c(4, 64, kClear);
     c.VerticalGradient(kWhite, {255, 255, 255, 0});
-    Register(c, kFade);
+    Register(out, c, SpriteArt::kFade);
   }
   {  // a speaker with waves, and the same crossed out
     PixelCanvas on(64, 64, kClear);
@@ -204,19 +200,33 @@ void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
     on.Rect(0, 0, 44, 64, kClear);  // only the arcs in front of the speaker
     on.RoundedRect({12, 24}, {26, 40}, 2.f, kWhite);
     on.Triangle({20, 32}, {40, 8}, {40, 56}, kWhite);
-    Register(on, kSoundOn);
+    Register(out, on, SpriteArt::kSoundOn);
     PixelCanvas off(64, 64, kClear);
     off.RoundedRect({12, 24}, {26, 40}, 2.f, kWhite);
     off.Triangle({20, 32}, {40, 8}, {40, 56}, kWhite);
     off.Line({45, 23}, {61, 41}, 5.f, kRed);
     off.Line({45, 41}, {61, 23}, 5.f, kRed);
-    Register(off, kSoundOff);
+    Register(out, off, SpriteArt::kSoundOff);
   }
   {  // a small head, coloured by the match controller
     PixelCanvas c(48, 48, kClear);
     c.Disc({24, 24}, 22.f, kWhite);
-    Register(c, kIndicator);
+    Register(out, c, SpriteArt::kIndicator);
   }
+  return out;
+}
+
+}  // namespace
+
+std::string SpriteArt::LevelPicture(int index) { return "LevelPicture" + std::to_string(index); }
+
+void SpriteArt::RegisterAll(const std::vector<LevelData::Level>& levels) {
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    platform::TextureRegistry::Add(LevelPictureOf(levels[i]).ToTexture(LevelPicture(static_cast<int>(i))));
+  // The rest look the same in every scene: drawn once, registered again at each load in case
+  // the registry let them go.
+  static const Sprites fixed = FixedSprites();
+  for (const auto& sprite : fixed) platform::TextureRegistry::Add(sprite);
 }
 
 }  // namespace NALVEX::Gumbrawl

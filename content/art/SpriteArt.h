@@ -43,8 +43,8 @@ class SpriteArt {
   /// The picture of level `index` in the wave progress bar.
   static std::string LevelPicture(int index);
 
-  /// Draws and registers every sprite, with one level picture per level of `levels` (its
-  /// ground, walls and sun).
+  /// Registers every sprite, with one level picture per level of `levels` (its ground, walls
+  /// and sun). The other sprites are drawn once per process and shared by every scene.
   static void RegisterAll(const std::vector<LevelData::Level>& levels);
 };
 
