@@ -1,5 +1,6 @@
 #include "scenes/SampleScene.h"
 
+#include <memory>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -289,14 +290,14 @@ void SampleScene::Build(platform::Scene& scene, const std::vector<LevelData::Lev
     scene.FailBuild(std::string(LevelData::kFileName) + ": levels: empty");
     return;
   }
+  // Four stages, so a background load's progress climbs: art, world, interface, managers.
   SpriteArt::RegisterAll(levels);
-  Built built;
-  if (std::string error = BuildWorld(scene, levels, built); !error.empty()) {
-    scene.FailBuild(error);
-    return;
-  }
-  BuildInterface(scene, built);
-  BuildManagers(scene, built);
+  auto built = std::make_shared<Built>();
+  scene.AddBuildStage([built, levels](platform::Scene& s) {
+    if (std::string error = BuildWorld(s, levels, *built); !error.empty()) s.FailBuild(error);
+  });
+  scene.AddBuildStage([built](platform::Scene& s) { BuildInterface(s, *built); });
+  scene.AddBuildStage([built](platform::Scene& s) { BuildManagers(s, *built); });
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -109,8 +109,15 @@ TEST_F(MenuSceneTest, PlayLoadsTheGameSceneBehindTheLoadingScreenUntilTheTap) {
   EXPECT_FALSE(Shown("ContinueButton"));
   EXPECT_FLOAT_EQ(Object("LoadingBar").GetComponent<platform::Slider>()->Value(), 0.f);
 
+  // The game scene builds in four stages, one a frame, and the routine reads the progress
+  // before the frame's stage: the bar climbs a quarter a frame (0.5 at progress 0.45).
+  for (const float bar : {0.f, 0.25f, 0.5f, 0.75f}) {
+    Frames(1);
+    EXPECT_FLOAT_EQ(Object("LoadingBar").GetComponent<platform::Slider>()->Value(), bar);
+    EXPECT_FALSE(Shown("ContinueButton"));
+  }
   // Loaded (progress 0.9, bar full) the button replaces the bar; without a tap the menu stays.
-  Frames(3);
+  Frames(1);
   EXPECT_TRUE(Shown("ContinueButton"));
   EXPECT_FALSE(Shown("LoadingBar"));
   EXPECT_FLOAT_EQ(Object("LoadingBar").GetComponent<platform::Slider>()->Value(), 1.f);

@@ -168,7 +168,7 @@ TEST_F(WardrobeScene, RestartReloadsTheSceneBehindTheLoadingScreen) {
   Click("RestartButton");
   EXPECT_TRUE(Shown("LoadingScreen"));
   EXPECT_FALSE(Shown("ContinueButton"));
-  Frames(2);
+  Frames(5);  // the scene's four build stages, a frame each, and the routine's next look
   EXPECT_TRUE(Shown("ContinueButton")) << "the load is ready";
   EXPECT_FALSE(Shown("LoadingBar"));
   EXPECT_FLOAT_EQ(Object("LoadingBar").GetComponent<platform::Slider>()->Value(), 1.f);

@@ -82,4 +82,44 @@ TEST_F(SceneLoadTest, ResourcesAreDormantTemplatesCopiedIntoTheScene) {
   EXPECT_EQ(engine->LoadResource("Missing"), nullptr);
 }
 
+// A builder that splits its work: a background load builds a stage a frame and its progress
+// climbs with them; a plain load builds them all before it returns; a failing stage ends it all.
+TEST_F(SceneLoadTest, BuildStagesRunOneAFrameInTheBackgroundAndAllAtOnceOtherwise) {
+  SceneRegistry::Register("Staged", [](Scene& s) {
+    s.CreateObject("First");
+    s.AddBuildStage([](Scene& t) { t.CreateObject("Second"); });
+    s.AddBuildStage([](Scene& t) {
+      t.CreateObject("Third").AddComponent<Manager>("staged");
+      t.AddBuildStage([](Scene& u) { u.CreateObject("Fourth"); });  // a stage may add one more
+    });
+  });
+  auto load = engine->LoadSceneAsync("Staged");
+  load->allowSceneActivation = false;
+  for (const float progress : {0.3f, 0.6f, 0.675f, 0.9f, 0.9f}) {
+    Frames(1);
+    EXPECT_FLOAT_EQ(load->progress, progress);
+  }
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"old.create"}));
+  load->allowSceneActivation = true;
+  Frames(1);
+  ASSERT_TRUE(load->isDone);
+  for (const char* name : {"First", "Second", "Third", "Fourth"}) EXPECT_NE(engine->ActiveScene()->Find(name), nullptr);
+  EXPECT_EQ(gHooks.back(), "staged.create");
+
+  ASSERT_TRUE(engine->LoadScene(std::string_view("Staged")));
+  Frames(1);
+  EXPECT_NE(engine->ActiveScene()->Find("Fourth"), nullptr) << "a plain load changes scene at the frame's end";
+
+  SceneRegistry::Register("FailsLate", [](Scene& s) {
+    s.AddBuildStage([](Scene& t) { t.FailBuild("no roster"); });
+    s.AddBuildStage([](Scene&) { ADD_FAILURE() << "no stage runs after a failure"; });
+  });
+  LogCapture logs;
+  load = engine->LoadSceneAsync("FailsLate");
+  Frames(3);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_TRUE(logs.Contains("'FailsLate' was not built: no roster"));
+  EXPECT_EQ(engine->ActiveScene()->Name(), "Staged");
+}
+
 }  // namespace

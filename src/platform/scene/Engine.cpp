@@ -41,6 +41,7 @@ Engine& Engine::Current() {
 bool Engine::LoadScene(std::string_view name) {
   auto request = LoadSceneAsync(name);
   if (!request) return false;
+  buildAtOnce = true;
   if (!scene) return AdvanceLoad();  // nothing runs yet: no frame to wait for
   return true;
 }
@@ -51,6 +52,7 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
     return nullptr;
   }
   staged.reset();
+  buildAtOnce = false;
   load = std::make_shared<SceneLoad>();
   load->sceneName = std::string(name);
   return load;
@@ -62,6 +64,7 @@ Scene& Engine::LoadScene(std::string name, const std::function<void(Scene&)>& bu
   scene.reset();
   scene = std::make_unique<Scene>(std::move(name), clock);
   builder(*scene);
+  scene->FinishBuild();
   return *scene;
 }
 
@@ -71,15 +74,25 @@ bool Engine::AdvanceLoad() {
     const SceneRegistry::Builder* builder = SceneRegistry::Find(load->sceneName);
     staged = std::make_unique<Scene>(load->sceneName, clock, /*dormant=*/true);
     if (builder) (*builder)(*staged);
-    if (!staged->BuildError().empty()) {
-      // A half-built scene must never run; the one running (if any) goes on.
-      Log::Write("LoadScene: '" + load->sceneName + "' was not built: " + staged->BuildError());
-      staged.reset();
-      load.reset();
-      return false;
-    }
-    load->progress = 0.9f;
+    stagesBuilt = 1;
+  } else {
+    stagesBuilt += staged->RunBuildStage() ? 1 : 0;
   }
+  if (buildAtOnce) staged->FinishBuild();
+  if (!staged->BuildError().empty()) {
+    // A half-built scene must never run; the one running (if any) goes on.
+    Log::Write("LoadScene: '" + load->sceneName + "' was not built: " + staged->BuildError());
+    staged.reset();
+    load.reset();
+    return false;
+  }
+  // Each frame of a background load builds one stage; the last one leaves it at 0.9. A stage
+  // that adds stages of its own never sets the progress back.
+  const std::size_t left = staged->BuildStagesLeft();
+  const float share = static_cast<float>(stagesBuilt) / static_cast<float>(stagesBuilt + left);
+  load->progress = std::max(load->progress, 0.9f * share);
+  if (left > 0) return true;
+  load->progress = 0.9f;
   if (!load->allowSceneActivation) return true;
   // The old scene goes first, so its managers are gone before the new ones register.
   scene.reset();

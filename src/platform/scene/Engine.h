@@ -15,8 +15,9 @@ namespace platform {
 class Scene;
 class SceneObject;
 
-/// A scene being loaded in the background. The new scene is built at the end of the frame
-/// that asked for it, dormant; `progress` then stands at 0.9 until activation is allowed. At
+/// A scene being loaded in the background. The new scene is built dormant, starting at the end
+/// of the frame that asked for it and going on one build stage a frame (Scene::AddBuildStage);
+/// `progress` climbs with the stages built and stands at 0.9 until activation is allowed. At
 /// the end of a frame in which it is allowed, the new scene replaces the old one (whose
 /// objects are destroyed), wakes up, and `isDone` turns true with `progress` 1.
 struct SceneLoad {
@@ -90,6 +91,8 @@ class Engine {
   std::unique_ptr<Scene> scene;
   std::shared_ptr<SceneLoad> load;
   std::unique_ptr<Scene> staged;  // the scene `load` built, waiting for activation
+  std::size_t stagesBuilt = 0;     // of `staged`, the builder counting as one
+  bool buildAtOnce = false;        // LoadScene: every stage in one go, no frame to wait for
   std::unique_ptr<Scene> resources;
   std::vector<std::pair<FrameStep, std::function<void()>>> hooks;
   std::vector<std::function<bool()>> holds;

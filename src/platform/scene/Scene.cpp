@@ -17,6 +17,15 @@ void Scene::Wake() {
   for (Transform* root : rootsCopy) root->Object().PropagateActive();
 }
 
+bool Scene::RunBuildStage() {
+  if (buildStages.empty() || !buildError.empty()) return false;
+  // Taken off first: a stage may add stages of its own.
+  const std::function<void(Scene&)> stage = std::move(buildStages.front());
+  buildStages.pop_front();
+  stage(*this);
+  return true;
+}
+
 Scene::~Scene() {
   // Components hear OnDisable/OnDestroy while the services they may talk to still exist.
   const auto rootsCopy = roots;

@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,20 @@ class Scene {
   /// the scene, logging the reason, instead of running it. Empty while the build is fine.
   void FailBuild(std::string reason) { buildError = std::move(reason); }
   const std::string& BuildError() const { return buildError; }
+
+  /// A builder with much to make splits the work: each stage added here runs after the
+  /// builder and the stages before it. A background load runs one a frame, so its progress
+  /// climbs; other loads run them all at once. A failed build runs no further stage.
+  void AddBuildStage(std::function<void(Scene&)> stage) { buildStages.push_back(std::move(stage)); }
+  /// Build stages still to run.
+  std::size_t BuildStagesLeft() const { return buildStages.size(); }
+  /// Runs the next build stage; false if none is left or the build has failed.
+  bool RunBuildStage();
+  /// Runs every build stage left, stopping at a failure.
+  void FinishBuild() {
+    while (RunBuildStage()) {
+    }
+  }
 
   /// A new active object at the origin, under `parent` (nullptr: a root).
   SceneObject& CreateObject(std::string objectName, Transform* parent = nullptr);
@@ -127,6 +143,7 @@ class Scene {
 
   std::string name;
   std::string buildError;
+  std::deque<std::function<void(Scene&)>> buildStages;
   const Clock& clock;
   std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
   std::vector<Transform*> roots;
