@@ -47,10 +47,19 @@ void SetActive(const platform::Ref<T>& component, bool value) {
   if (component) component->Object().SetActive(value);
 }
 
+// Sums that could pass the 32-bit range (repeated doubled claims; a stored count at its limit)
+// stay at the limit instead.
+int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
 // "LEVEL {0:00}": at least two digits, a minus sign in front of them.
-std::string WaveTitle(int number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%02lld", std::llabs(static_cast<long long>(number)));
+std::string WaveTitle(long long number) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%02lld", std::llabs(number));
   return std::string("LEVEL ") + (number < 0 ? "-" : "") + digits;
 }
 
@@ -153,7 +162,7 @@ void GameController::AdvanceProgress() {
   } else {
     UpdateLevelInfo();
   }
-  totalLevelPassed += 1;
+  totalLevelPassed = SaturatingAdd(totalLevelPassed, 1);
 }
 
 void GameController::SetLevelName() {
@@ -176,8 +185,7 @@ void GameController::SpawnWave() {
 
   if (bossWave) {
     spawnableEnemies = n - 1;
-    platform::SceneObject* bossObject =
-        currentWave.enemySpawnPoints.empty() ? nullptr : currentWave.enemySpawnPoints[0].Get();
+    platform::SceneObject* bossObject = BossOfThisWave();
     EnemyController* boss = bossObject ? bossObject->GetComponent<EnemyController>() : nullptr;
     if (!boss) {
       platform::Log::Write("GameController: the boss wave has no boss fighter on its first spawn point");
@@ -206,16 +214,58 @@ void GameController::SpawnWave() {
 }
 
 EnemyController* GameController::SpawnEnemy(std::size_t spawnPointIndex) {
-  if (spawnPointIndex >= currentWave.enemySpawnPoints.size() ||
-      !currentWave.enemySpawnPoints[spawnPointIndex] || !enemyPrefab) {
+  const bool known = spawnPointIndex < currentWave.enemySpawnPoints.size();
+  const platform::SceneObject* point = known ? currentWave.enemySpawnPoints[spawnPointIndex].Get() : nullptr;
+  // The fallen boss's point is gone with it; its pose is kept.
+  const BossStandIn* standIn = known && !point && spawnPointIndex == 0 ? StandInOfThisWave() : nullptr;
+  if ((!point && !standIn) || !enemyPrefab) {
     platform::Log::Write("GameController: no enemy spawn point " + std::to_string(spawnPointIndex) +
                          " or no enemy template in this wave");
     return nullptr;
   }
-  const platform::Transform& point = currentWave.enemySpawnPoints[spawnPointIndex]->GetTransform();
-  platform::SceneObject& copy =
-      GetScene().Instantiate(*enemyPrefab, point.Position(), point.Rotation());
-  return copy.GetComponent<EnemyController>();
+  const glm::vec3 position = point ? point->GetTransform().Position() : standIn->position;
+  const glm::quat rotation = point ? point->GetTransform().Rotation() : standIn->rotation;
+  return GetScene().Instantiate(*enemyPrefab, position, rotation).GetComponent<EnemyController>();
+}
+
+const GameController::BossStandIn* GameController::StandInOfThisWave() const {
+  for (const BossStandIn& standIn : bossStandIns)
+    if (standIn.levelIndex == levelIndex && standIn.subLevelIndex == subLevelIndex) return &standIn;
+  return nullptr;
+}
+
+platform::SceneObject* GameController::BossOfThisWave() {
+  std::vector<Wave>& waves = levels[static_cast<std::size_t>(levelIndex)].waves;
+  std::vector<platform::Ref<platform::SceneObject>>& points = waves[static_cast<std::size_t>(subLevelIndex)].enemySpawnPoints;
+  if (points.empty()) return nullptr;
+  const BossStandIn* standIn = StandInOfThisWave();
+  if (platform::SceneObject* boss = points[0].Get()) {
+    if (!standIn && boss->GetComponent<EnemyController>()) {
+      if (!bossStandInHolder) {
+        platform::SceneObject& holder = GetScene().CreateObject("BossStandIns");
+        holder.SetActive(false);
+        bossStandInHolder = holder;
+      }
+      const platform::Transform& at = boss->GetTransform();
+      bossStandIns.push_back({.levelIndex = levelIndex,
+                              .subLevelIndex = subLevelIndex,
+                              .copy = GetScene().Instantiate(*boss, &bossStandInHolder->GetTransform()),
+                              .parent = at.Parent() ? &at.Parent()->Object() : nullptr,
+                              .name = boss->Name(),
+                              .position = at.Position(),
+                              .rotation = at.Rotation()});
+    }
+    return boss;
+  }
+  if (!standIn || !standIn->copy) return nullptr;
+  platform::SceneObject& boss =
+      GetScene().Instantiate(*standIn->copy, standIn->position, standIn->rotation,
+                             standIn->parent ? &standIn->parent->GetTransform() : nullptr);
+  boss.SetName(standIn->name);
+  points[0] = boss;
+  currentLevel = levels[static_cast<std::size_t>(levelIndex)];
+  currentWave = currentLevel.waves[static_cast<std::size_t>(subLevelIndex)];
+  return &boss;
 }
 
 void GameController::SetPlayerPosition() {
@@ -343,14 +393,6 @@ constexpr float kConfettiInterval = 0.4f;
 constexpr glm::vec3 kConfettiLift{0.f, 1.f, 0.f};
 constexpr float kConfettiSpread = 2.f;
 const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
-
-// Repeated doubled claims would pass the 32-bit range; a full wallet stays full instead.
-int SaturatingAdd(int a, int b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
 
 // A float near the 32-bit limits rounds past them (2147483647 is 2147483648.f).
 int TruncateToInt(float value) {
@@ -603,7 +645,7 @@ void GameController::SetNextLevelImage() {
 }
 
 void GameController::SetWaveInfo() {
-  if (waveTitleText) waveTitleText->SetText(WaveTitle(totalLevelPassed + 1));
+  if (waveTitleText) waveTitleText->SetText(WaveTitle(static_cast<long long>(totalLevelPassed) + 1));
   const int n = static_cast<int>(
       levels[levelIndex].waves[subLevelIndex].enemySpawnPoints.size());
   spawnableEnemies = n;

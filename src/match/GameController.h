@@ -168,6 +168,7 @@ class GameController : public platform::Component {
   void ResetWarning();
   void LevelCompleted();
   EnemyController* SpawnEnemy(std::size_t spawnPointIndex);
+  platform::SceneObject* BossOfThisWave();
 
   // The score board and its rewards.
   platform::Routine ShowScore();
@@ -197,6 +198,22 @@ class GameController : public platform::Component {
   std::vector<platform::Ref<LevelInfoBar>> levelsInfo;
   Level currentLevel;
   Wave currentWave;
+  // Bosses are destroyed when they fall, yet a boss wave can be fought again in the same scene
+  // (lost after the boss fell; the roster's next lap) and its first spawn point is still drawn
+  // for replacements. Before a boss first fights, an inactive copy of it is kept with its pose,
+  // to put back on the point and to place replacements there.
+  struct BossStandIn {
+    int levelIndex = 0;
+    int subLevelIndex = 0;
+    platform::Ref<platform::SceneObject> copy;
+    platform::Ref<platform::SceneObject> parent;
+    std::string name;
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+  };
+  std::vector<BossStandIn> bossStandIns;
+  platform::Ref<platform::SceneObject> bossStandInHolder;  // inactive, so the copies sleep
+  const BossStandIn* StandInOfThisWave() const;
   int spawnableEnemies = 0;
   bool removedAsSecond = false;
 };

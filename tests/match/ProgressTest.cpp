@@ -3,6 +3,8 @@
 // end of the roster).
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "MatchFixture.h"
 
 namespace match_test {
@@ -137,6 +139,18 @@ TEST_F(MatchProgress, StoredIndicesOutsideTheRosterStartFromTheBeginningAndKeepT
     Gc().StartGame();
     EXPECT_EQ(Living().size(), 1u);
   }
+}
+
+// A stored total at the 32-bit limit (only a changed store gets there) titles the wave one
+// past it and stays at the limit through a win, instead of overflowing.
+TEST_F(MatchProgress, ATotalAtTheIntegerLimitStaysThere) {
+  Store(0, 0, INT_MAX);
+  Build({{1, 1}});
+  EXPECT_EQ(scene->Find("WaveTitle")->GetComponent<platform::Text>()->text, "LEVEL 2147483648");
+  WinWave();
+  Gc().NextWave();
+  EXPECT_EQ(Gc().TotalLevelPassed(), INT_MAX);
+  EXPECT_EQ(scene->Find("WaveTitle")->GetComponent<platform::Text>()->text, "LEVEL 2147483648");
 }
 
 TEST_F(MatchProgress, WinningTheLastWaveOfTheLastLevelContinuesWithTheFirstLevel) {

@@ -310,5 +310,48 @@ TEST_F(MatchWave, ReplacementsDrawEverySpawnPointOverManySeeds) {
   for (int p = 0; p < 4; ++p) EXPECT_GT(hits[p], 0) << "spawn point " << p;
 }
 
+// A boss is destroyed 3 s after it falls, its spawn point with it. A replacement drawn at that
+// point still comes (at the point's pose), and a boss wave fought again after its boss fell
+// has its boss back: neither wave can be left without an enemy to win it.
+TEST_F(MatchWave, AFallenBossesSpawnPointStillServesAndItsWaveGetsItsBossBack) {
+  constexpr int kFallFrames = 4 * 60;  // past the 3 s after which a fallen fighter goes
+  int drewTheBossPoint = 0;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    platform::Random::Seed(seed);
+    scene = &engine->LoadScene("Seed", [](platform::Scene&) {});
+    Build({{3}});
+    Gc().StartGame();
+    Frames(1);
+    const platform::Ref<EnemyController> boss(*bosses[0]);
+    static_cast<FallingEnemy*>(bosses[0])->Dead();
+    Frames(kFallFrames);
+    ASSERT_FALSE(boss) << "the boss has gone";
+    ASSERT_EQ(Living().size(), 1u);
+    Fall(*Living().front());
+    const auto living = Living();
+    ASSERT_EQ(living.size(), 1u) << "the reserve's last enemy came";
+    if (glm::distance(living[0]->GetTransform().Position(), EnemySpawn(0)) < 1e-4f) ++drewTheBossPoint;
+  }
+  EXPECT_GT(drewTheBossPoint, 0) << "some seed drew the boss's point";
+
+  // The same wave again, lost after the boss fell.
+  player->isDead = true;
+  Gc().GameOver();
+  Gc().NextWave();
+  Frames(1);
+  player->isDead = false;
+  Gc().StartGame();
+  Frames(1);
+  const auto living = Living();
+  ASSERT_EQ(living.size(), 1u);
+  EnemyController& boss = *living[0];
+  EXPECT_TRUE(boss.isBoss);
+  EXPECT_TRUE(boss.isLastEnemy);
+  EXPECT_EQ(boss.currentHealth, boss.startingHealth);
+  EXPECT_EQ(boss.Object().Name(), "L0W0Enemy0");
+  EXPECT_LT(glm::distance(boss.GetTransform().Position(), EnemySpawn(0)), 1e-4f);
+}
+
 }  // namespace
 }  // namespace match_test
