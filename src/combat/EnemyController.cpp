@@ -174,7 +174,7 @@ platform::Routine EnemyController::BlockRandomlyC() {
   if (anim) anim->SetBool(AnimatorParams::IsBlocking, false);
   // A block takes the place of the next attack in the chain; without this the boss would
   // never attack again. Out of range the return to fighting range schedules it instead.
-  if (isFighting && !isDead) ScheduleNextAttack();
+  if (isFighting && !isDead && !IsInvoking("AttackRandomlyF")) ScheduleNextAttack();
 }
 
 void EnemyController::Attack(std::string attackString) {

@@ -137,14 +137,15 @@ TEST_F(EnemyAttackTest, AttacksFollowTheirTimelineAndOnlyBossTwoBlocks) {
 }
 
 // An attack that falls inside a block is put off by 2 s, as often as it takes; a block begun
-// during another extends it, and only the latest one schedules the attack that follows it.
+// during another extends it. The put-off attack carries the chain on: the block's end adds no
+// second one beside it (that would double the boss's warned strikes).
 TEST_F(EnemyAttackTest, AnAttackDueDuringABlockIsPutOffUntilTheBlockEnds) {
   ProbeEnemy& e = StandingBoss(-1);
   const double t0 = clock().Time() + kFrame;  // when calls made now with delay 0 fire
   e.Invoke("BlockRandomlyF", 0.f);
   e.Invoke("AttackRandomlyF", 0.5f);
   e.Invoke("BlockRandomlyF", 1.9f);
-  const Timeline t = Run(e, 8.0);
+  const Timeline t = Run(e, 9.0);
   ASSERT_GE(e.attackTimes.size(), 4u);
   EXPECT_TRUE(Near(e.attackTimes[0], t0 + 0.5)) << "inside the first block";
   EXPECT_TRUE(Near(e.attackTimes[1], t0 + 2.5)) << "inside the second block";
@@ -153,7 +154,8 @@ TEST_F(EnemyAttackTest, AnAttackDueDuringABlockIsPutOffUntilTheBlockEnds) {
   EXPECT_TRUE(Near(t.blockEnds[0], t0 + 3.9));
   ASSERT_FALSE(t.strikeStarts.empty());
   EXPECT_TRUE(Near(t.strikeStarts[0], t0 + 5.0)) << "no attack ran before 4.5";
-  EXPECT_TRUE(NearOneOf(e.attackTimes[3] - t.blockEnds[0], {2.0, 3.0})) << "the attack after the block";
+  EXPECT_TRUE(NearOneOf(e.attackTimes[3] - t.strikeStarts[0], {2.0, 3.0})) << "the put-off attack's own next";
+  EXPECT_EQ(e.attackTimes.size(), 4u) << "one chain";
 }
 
 // After game over a routine already running finishes its steps, but every attack it or
