@@ -54,6 +54,11 @@ constexpr glm::vec3 kLookAtOffset{0.f, 0.75f, 0.f};
 
 
 struct Built {
+  // Made before the fighters, so the fighter reads this frame's input: updates run in the order
+  // components were made. Filled and switched on with the other managers.
+  Ref<SceneObject> managers;
+  Ref<Helpers::InputModeSwitch> modeSwitch;  // empty on phones
+  Ref<Helpers::InputManager> input;
   std::vector<Level> levels;
   Ref<PlayerController> player;
   Ref<SceneObject> enemyTemplate;
@@ -67,7 +72,26 @@ struct Built {
   std::vector<Ref<SceneObject>> hitFxs;
 };
 
+bool PhonePlatform() {
+  const std::string_view name = platform::Os::PlatformName();
+  return name == "Android" || name == "iOS";
+}
+
+void BuildInputReader(platform::Scene& scene, Built& built) {
+  SceneObject& managers = scene.CreateObject("Managers");
+  managers.SetActive(false);
+  built.managers = managers;
+  if (!PhonePlatform()) {
+    // Before the reader, so it reads the device used last from that very frame: desktops and
+    // headless runs play with keys, axes, the mouse and fingers alike.
+    built.modeSwitch =
+        scene.CreateObject("InputModeSwitch", &managers.GetTransform()).AddComponent<Helpers::InputModeSwitch>();
+  }
+  built.input = scene.CreateObject("InputManager", &managers.GetTransform()).AddComponent<Helpers::InputManager>();
+}
+
 std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Level>& data, Built& built) {
+  BuildInputReader(scene, built);
   platform::NavMesh& navMesh = scene.Service<platform::NavMesh>();
   const LevelEnvironment::Layers layers{.ground = SampleScene::kGroundLayer,
                                         .obstacle = SampleScene::kObstacleLayer,
@@ -132,26 +156,20 @@ void BuildInterface(platform::Scene& scene, Built& built) {
 // creation sees its scene values.
 void BuildManagers(platform::Scene& scene, const Built& built) {
   const MatchUi::Refs& ui = built.ui;
-  SceneObject& managers = scene.CreateObject("Managers");
-  managers.SetActive(false);
+  SceneObject& managers = *built.managers;
   platform::Transform* root = &managers.GetTransform();
 
-  const std::string_view platformName = platform::Os::PlatformName();
-  const bool phone = platformName == "Android" || platformName == "iOS";
-  if (!phone) {
-    // Before the reader, so it reads the device used last from that very frame: desktops and
-    // headless runs play with keys, axes, the mouse and fingers alike.
-    auto& modeSwitch = scene.CreateObject("InputModeSwitch", root).AddComponent<Helpers::InputModeSwitch>();
-    modeSwitch.joystick = ui.joystick;
-    modeSwitch.attackControl = ui.attackControl;
+  if (built.modeSwitch) {
+    built.modeSwitch->joystick = ui.joystick;
+    built.modeSwitch->attackControl = ui.attackControl;
     // Keys moving the fighter while a pointer holds the attack control (or the reverse) must
     // still run it: the stick and the input axes read the same movement.
     ui.joystick->sharesInputAxes = true;
   }
-  auto& input = scene.CreateObject("InputManager", root).AddComponent<Helpers::InputManager>();
+  Helpers::InputManager& input = *built.input;
   // Phones steer with the on-screen joystick and attack control; elsewhere the reading starts
   // on the keyboard (and a script's axes and keys) until the switch sees a pointer.
-  input.isMobileInput = phone;
+  input.isMobileInput = PhonePlatform();
   input.joystick = ui.joystick;
 
   auto& rage = scene.CreateObject("RageMeter", root).AddComponent<RageMeter>();

@@ -4,6 +4,8 @@
 #include <glm/vec2.hpp>
 
 #include "SampleSceneFixture.h"
+#include "combat/AnimatorParams.h"
+#include "platform/anim/Animator.h"
 #include "platform/backends/headless/ScriptedInput.h"
 
 namespace {
@@ -72,6 +74,11 @@ TEST_F(InputModeSwitchTest, TheReaderFollowsTheDeviceUsedLast) {
     EXPECT_EQ(Reader().IsAttacking(), s.attacking);
     EXPECT_NEAR(Reader().InputX(), s.x, 1e-4f);
     EXPECT_NEAR(Reader().InputZ(), s.z, 1e-4f);
+    // The fighter acts on this frame's reading, not the last one's.
+    const auto* anim = Player().Object().GetComponent<platform::Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetBool(NALVEX::Gumbrawl::AnimatorParams::IsFighting), s.attacking);
+    EXPECT_EQ(anim->GetBool(NALVEX::Gumbrawl::AnimatorParams::Move), s.x != 0.f || s.z != 0.f);
   }
   ASSERT_FALSE(Player().isDead) << "the steps ran in the wave";
 }
