@@ -276,13 +276,9 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
     if (panel) panel->SetActive(false);
     if (menu) menu->SetActive(true);
   });
-  // A tab switches only to itself: tapping the tab shown leaves it shown.
-  refs.outfitTab->onClick.AddListener([shop] {
-    if (shop && shop->CurrentItemCategory() != ItemCategory::Outfit) shop->ToggleItemCategory();
-  });
-  refs.propTab->onClick.AddListener([shop] {
-    if (shop && shop->CurrentItemCategory() != ItemCategory::Props) shop->ToggleItemCategory();
-  });
+  // Either tab flips to the other list, the one shown included.
+  Bind(refs.outfitTab, wardrobe, &CharacterSelection::ToggleItemCategory);
+  Bind(refs.propTab, wardrobe, &CharacterSelection::ToggleItemCategory);
   Bind(refs.buyButton, wardrobe, &CharacterSelection::BuyItem);
   Bind(refs.selectButton, wardrobe, &CharacterSelection::SelectItem);
   Bind(refs.videoCoinsButton, video, &AdViewer::ViewAd);

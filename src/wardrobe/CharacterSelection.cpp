@@ -309,6 +309,13 @@ void CharacterSelection::BuyItem() {
       break;
   }
   if (!list) return;
+  // The buy button can outlive the tile it was shown for (a tab switch; leaving and coming
+  // back): an item already owned is not sold again, and the buttons show what its tile would.
+  if (index >= 0 && static_cast<std::size_t>(index) < list->size() &&
+      (*list)[static_cast<std::size_t>(index)] == kOwned) {
+    IsPurchaseAvailable(false);
+    return;
+  }
   if (balance < price) {
     Helper::Notification(kNotEnoughCoins);
     return;

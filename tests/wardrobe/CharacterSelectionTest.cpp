@@ -150,6 +150,24 @@ TEST_F(CharacterSelectionTest, BuyingNeedsTheWholePriceAndOwnsTheItemWithoutChoo
   }
 }
 
+// The buy button outlives the tile it was shown for: after a tab switch it would buy the prop
+// the preview wears, owned already; that charges nothing and shows what an owned tile shows.
+TEST_F(CharacterSelectionTest, BuyingAnItemAlreadyOwnedChargesNothing) {
+  NewGame();
+  Store().SetInt("Coins", 5000);
+  Build();
+  ShowTab(ItemCategory::Outfit);
+  ClickTile(ItemCategory::Outfit, 3);
+  ShowTab(ItemCategory::Props);
+  ASSERT_TRUE(BuyShown());
+  ASSERT_TRUE(wardrobe->buyButton->Click());
+  EXPECT_EQ(wallet->Coins(), 5000);
+  EXPECT_EQ(wardrobe->AllProps(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(BuyShown());
+  EXPECT_FALSE(SelectShown()) << "prop 0 is the chosen one";
+  EXPECT_TRUE(Confetti().empty());
+}
+
 TEST_F(CharacterSelectionTest, ATileClickDressesThePreviewAndShowsBuySelectOrNeither) {
   struct Case {
     ItemCategory category;
