@@ -5,6 +5,7 @@
 
 #include "combat/AnimatorParams.h"
 #include "combat/EnemyController.h"
+#include "combat/FieldOfView.h"
 #include "combat/PlayerController.h"
 #include "match/GameController.h"
 #include "helpers/LevelManager.h"
@@ -27,6 +28,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "rage/RageCam.h"
+#include "rage/RageMeter.h"
+#include "rage/TimeManager.h"
+#include "wardrobe/OutfitChanger.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -74,9 +78,14 @@ Json PlayerSection(platform::Engine&) {
   const PlayerController* player = gc ? gc->player.Get() : nullptr;
   if (!player) return nullptr;
   const platform::Transform& t = player->GetTransform();
+  const FieldOfView* finder = player->FOV.Get();
+  const platform::SceneObject* target = finder ? finder->target.Get() : nullptr;
   return {{"position", Vec(t.Position())},
           {"yaw", t.EulerAngles().y},
           {"isDead", player->isDead},
+          {"target", target ? Json(target->Path()) : Json(nullptr)},
+          {"currentMove", static_cast<int>(player->currentMove)},
+          {"moveNumber", player->moveNumber},
           {"params", Params(player->Object().GetComponent<platform::Animator>())}};
 }
 
@@ -90,8 +99,23 @@ Json EnemiesSection(platform::Engine& engine) {
                    {"bossIndex", e->bossIndex},
                    {"isLastEnemy", e->isLastEnemy},
                    {"isDead", e->isDead},
+                   {"currentHealth", e->currentHealth},
+                   {"faceState", e->outfitChanger ? e->outfitChanger->faceState : 0},
                    {"position", Vec(e->GetTransform().Position())}});
   return out;
+}
+
+Json RageSection(platform::Engine&) {
+  const RageMeter* meter = RageMeter::instance.Get();
+  if (!meter) return nullptr;
+  const platform::Slider* bar = meter->rageMeter.Get();
+  return {{"value", bar ? Json(bar->Value()) : Json(nullptr)}, {"max", meter->maxRageValue}, {"inRage", meter->inRage}};
+}
+
+Json SlowMotionSection(platform::Engine&) {
+  const TimeManager* time = TimeManager::instance.Get();
+  if (!time) return nullptr;
+  return {{"isActive", time->isActive}, {"isSlow", time->isSlow}};
 }
 
 Json CameraSection(platform::Engine&) {
@@ -186,8 +210,9 @@ Json AdScreenSection(platform::Engine& engine) {
 
 }  // namespace
 
-constexpr const char* kSections[] = {"match",  "player",  "enemies",     "camera",   "environment", "levelInfo",
-                                     "toasts", "os",      "loading",     "audioPaused", "adScreen"};
+constexpr const char* kSections[] = {"match",  "player", "enemies", "rage",        "slowMotion", "camera",
+                                     "environment", "levelInfo", "toasts", "os", "loading", "audioPaused",
+                                     "adScreen"};
 
 void UnregisterGameStateSections() {
   for (const char* name : kSections) platform::StateDump::RemoveSection(name);
@@ -197,6 +222,8 @@ void RegisterGameStateSections() {
   platform::StateDump::AddSection("match", MatchSection);
   platform::StateDump::AddSection("player", PlayerSection);
   platform::StateDump::AddSection("enemies", EnemiesSection);
+  platform::StateDump::AddSection("rage", RageSection);
+  platform::StateDump::AddSection("slowMotion", SlowMotionSection);
   platform::StateDump::AddSection("camera", CameraSection);
   platform::StateDump::AddSection("environment", EnvironmentSection);
   platform::StateDump::AddSection("levelInfo", LevelInfoSection);

@@ -53,6 +53,7 @@ void OutfitChanger::ChangeOutfit(int outfitIndex) {
   if (!texture) return;  // the catalogue said why; the fighter keeps its look
   SetBodyTexture(0, texture);
   SetBodyTexture(1, texture);
+  faceState = 0;
 }
 
 void OutfitChanger::ChangeProp(int propIndex) {
@@ -64,6 +65,7 @@ void OutfitChanger::ChangeProp(int propIndex) {
 void OutfitChanger::ChangeFaceMat(int healthState, int bossIndex) {
   OutfitManager* manager = Catalogue();
   if (!manager) return;
+  faceState = healthState;
   std::shared_ptr<const platform::Texture> texture;
   if (const Outfit* boss = manager->BossOutfit(bossIndex)) {
     texture = boss->Face(healthState);

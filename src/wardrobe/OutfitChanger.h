@@ -33,6 +33,8 @@ class OutfitChanger : public platform::Component {
   int propIndex = 0;
   /// The fighter's props (children of its model), switched on one at a time; enemies have none.
   std::vector<platform::Ref<platform::SceneObject>> props;
+  /// The face worn now: 0 unhurt (also after ChangeOutfit), 1 dark circle, 2 band-aid.
+  int faceState = 0;
 
   OutfitChanger() = default;
 

@@ -52,4 +52,35 @@ TEST(HeadlessSampleScene, ScriptedPlayBringsTheFirstWaveIn) {
   EXPECT_EQ(after["camera"]["rageCam"]["isOn"], false);
 }
 
+// The bot's first wave in the dumps: mid-fight the finder's target, the combo, the enemy's
+// health with its face, the rage bar; after the last kill the target gone and slow motion on.
+TEST(HeadlessSampleScene, TheDumpFollowsTheFightAndTheSlowMotionAfterIt) {
+  apptest::TempDir scratch;
+  apptest::WriteFile(scratch / "fight.txt", "wait 5\ndump\nwait 3\ndump\n");
+  const apptest::ExeResult run = apptest::RunExe(
+      {"--headless", "--scene", "SampleScene", "--autoplay", "--script", "fight.txt", "--data-dir", "data"}, scratch);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::size_t split = run.out.find('\n');
+  ASSERT_NE(split, std::string::npos);
+  const Json fighting = Json::parse(run.out.substr(0, split));
+  const Json after = Json::parse(run.out.substr(split + 1));
+
+  EXPECT_EQ(fighting["player"]["target"], "Enemy");
+  EXPECT_GE(fighting["player"]["moveNumber"].get<int>(), 0);
+  EXPECT_LE(fighting["player"]["moveNumber"].get<int>(), 9);
+  ASSERT_EQ(fighting["enemies"].size(), 1u);
+  EXPECT_EQ(fighting["enemies"][0]["currentHealth"], 2);
+  EXPECT_EQ(fighting["enemies"][0]["faceState"], 2) << "the band-aid at half health";
+  EXPECT_GT(fighting["rage"]["value"].get<double>(), 0.0);
+  EXPECT_EQ(fighting["rage"]["max"], 12.0);
+  EXPECT_EQ(fighting["rage"]["inRage"], false);
+  EXPECT_EQ(fighting["slowMotion"], (Json{{"isActive", false}, {"isSlow", true}}));
+
+  EXPECT_EQ(after["enemies"][0]["isDead"], true);
+  EXPECT_EQ(after["player"]["target"], nullptr);
+  EXPECT_EQ(after["player"]["currentMove"], 0);
+  EXPECT_EQ(after["slowMotion"], (Json{{"isActive", true}, {"isSlow", false}}));
+  EXPECT_NEAR(after["timeScale"].get<double>(), 0.2, 1e-6);
+}
+
 }  // namespace
