@@ -70,6 +70,12 @@ platform::Routine LevelManager::LoadAsynchronously(std::string sceneName) {
   SetShown(loadingScreen, true);
 
   while (!load->isDone) {
+    // A scene that could not be built (the engine logged why) never comes: the screen goes and
+    // the current scene plays on.
+    if (load->failed) {
+      SetShown(loadingScreen, false);
+      co_return;
+    }
     if (loadingBar) loadingBar->SetValue(LoadingBarValue(load->progress));
     if (load->progress >= kReadyProgress) {
       if (loadingBar) loadingBar->Object().SetActive(false);

@@ -243,6 +243,22 @@ TEST_F(LevelManagerTest, AnUnknownSceneGivesNoLoadAndNoLoadingScreen) {
   EXPECT_EQ(engine->ActiveScene()->Routines().Count(), 0u);
 }
 
+// A scene the registry holds but whose builder refuses it (bad content) ends the load: the
+// loading screen goes instead of waiting for good, and the current scene stays.
+TEST_F(LevelManagerTest, ASceneThatCannotBeBuiltTakesTheLoadingScreenAway) {
+  const ScopedScene broken("Broken", [](Scene& s) {
+    s.AddBuildStage([](Scene& t) { t.FailBuild("no roster"); });
+  });
+  platform::LogCapture logs;
+  loader->LoadLevel("Broken");
+  EXPECT_TRUE(Look(*loader).screen);
+  Frames(5);
+  EXPECT_TRUE(logs.Contains("'Broken' was not built: no roster"));
+  EXPECT_FALSE(Look(*loader).screen);
+  EXPECT_EQ(Active(), kHome);
+  EXPECT_EQ(engine->ActiveScene()->Routines().Count(), 0u);
+}
+
 TEST_F(LevelManagerTest, TwoStartsRunTwoRoutinesAndTheLaterLoadIsTheOneActivated) {
   loader->LoadLevel(kHome);
   loader->LoadLevel(kTarget);

@@ -118,6 +118,7 @@ TEST_F(SceneLoadTest, BuildStagesRunOneAFrameInTheBackgroundAndAllAtOnceOtherwis
   load = engine->LoadSceneAsync("FailsLate");
   Frames(3);
   EXPECT_FALSE(load->isDone);
+  EXPECT_TRUE(load->failed);
   EXPECT_TRUE(logs.Contains("'FailsLate' was not built: no roster"));
   EXPECT_EQ(engine->ActiveScene()->Name(), "Staged");
 }

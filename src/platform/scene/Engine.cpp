@@ -82,6 +82,7 @@ bool Engine::AdvanceLoad() {
   if (!staged->BuildError().empty()) {
     // A half-built scene must never run; the one running (if any) goes on.
     Log::Write("LoadScene: '" + load->sceneName + "' was not built: " + staged->BuildError());
+    load->failed = true;
     staged.reset();
     load.reset();
     return false;

@@ -25,6 +25,8 @@ struct SceneLoad {
   float progress = 0.f;
   bool allowSceneActivation = true;
   bool isDone = false;
+  /// The builder refused the scene (Scene::FailBuild): the load ended with no scene change.
+  bool failed = false;
 };
 
 /// The running game: its clock, the active scene, the stored settings, and the frame loop
