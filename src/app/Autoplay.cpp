@@ -12,6 +12,7 @@
 
 #include "combat/Axis.h"
 #include "combat/EnemyController.h"
+#include "combat/FieldOfView.h"
 #include "combat/PlayerController.h"
 #include "helpers/InputManager.h"
 #include "match/GameController.h"
@@ -107,7 +108,11 @@ void Autoplay::Step(platform::Engine& engine) {
     return;
   }
 
-  if (nearest > def.approachDistance) {
+  // Close by but unseen (beside the fighter, outside its view cone) it keeps walking at the
+  // enemy too: the stick turns the fighter its way, and the enemy's capsule stops the walk.
+  const FieldOfView* finder = player->FOV.Get();
+  const bool seen = finder && finder->target;
+  if (nearest > def.approachDistance || !seen) {
     const glm::vec2 world = toNearest / nearest;
     // The joystick turns its direction by the steering turn about world up; undo that turn so
     // the fighter walks along `world` whatever the level's camera angle.
