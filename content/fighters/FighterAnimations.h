@@ -28,7 +28,7 @@ class FighterAnimations {
  public:
   /// Scaled seconds of a player's move clip, the blow in it, and the chaining of the next move.
   static constexpr float kMoveLength = 0.5f;
-  static constexpr float kMoveBlowTime = 0.2f;
+  static constexpr float kMoveBlowTime = 0.25f;
   static constexpr float kMoveChainTime = 0.4f;
   /// Scaled seconds of an enemy's attack clip and its blow.
   static constexpr float kAttackLength = 0.8f;
