@@ -30,6 +30,7 @@
 #include "rage/RageCam.h"
 #include "rage/RageMeter.h"
 #include "rage/TimeManager.h"
+#include "wardrobe/CoinManager.h"
 #include "wardrobe/OutfitChanger.h"
 
 namespace NALVEX::Gumbrawl {
@@ -110,6 +111,12 @@ Json RageSection(platform::Engine&) {
   if (!meter) return nullptr;
   const platform::Slider* bar = meter->rageMeter.Get();
   return {{"value", bar ? Json(bar->Value()) : Json(nullptr)}, {"max", meter->maxRageValue}, {"inRage", meter->inRage}};
+}
+
+// The wallet's balance, in any scene that has a wallet (the menu too).
+Json CoinsSection(platform::Engine&) {
+  const CoinManager* wallet = CoinManager::instance.Get();
+  return wallet ? Json(wallet->Coins()) : Json(nullptr);
 }
 
 Json SlowMotionSection(platform::Engine&) {
@@ -212,7 +219,7 @@ Json AdScreenSection(platform::Engine& engine) {
 
 constexpr const char* kSections[] = {"match",  "player", "enemies", "rage",        "slowMotion", "camera",
                                      "environment", "levelInfo", "toasts", "os", "loading", "audioPaused",
-                                     "adScreen"};
+                                     "adScreen", "coins"};
 
 void UnregisterGameStateSections() {
   for (const char* name : kSections) platform::StateDump::RemoveSection(name);
@@ -232,6 +239,7 @@ void RegisterGameStateSections() {
   platform::StateDump::AddSection("loading", LoadingSection);
   platform::StateDump::AddSection("audioPaused", [](platform::Engine&) { return Json(platform::AudioSystem::IsPaused()); });
   platform::StateDump::AddSection("adScreen", AdScreenSection);
+  platform::StateDump::AddSection("coins", CoinsSection);
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -225,7 +225,10 @@ EnemyController* GameController::SpawnEnemy(std::size_t spawnPointIndex) {
   }
   const glm::vec3 position = point ? point->GetTransform().Position() : standIn->position;
   const glm::quat rotation = point ? point->GetTransform().Rotation() : standIn->rotation;
-  return GetScene().Instantiate(*enemyPrefab, position, rotation).GetComponent<EnemyController>();
+  platform::SceneObject& copy = GetScene().Instantiate(*enemyPrefab, position, rotation);
+  // Numbered, so dumps and logs tell the enemies of a scene apart.
+  copy.SetName(enemyPrefab->Name() + " " + std::to_string(++enemiesSpawned));
+  return copy.GetComponent<EnemyController>();
 }
 
 const GameController::BossStandIn* GameController::StandInOfThisWave() const {

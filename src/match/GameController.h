@@ -215,6 +215,7 @@ class GameController : public platform::Component {
   platform::Ref<platform::SceneObject> bossStandInHolder;  // inactive, so the copies sleep
   const BossStandIn* StandInOfThisWave() const;
   int spawnableEnemies = 0;
+  int enemiesSpawned = 0;  // copies of enemyPrefab made in this scene, for their names
   bool removedAsSecond = false;
 };
 

@@ -6,7 +6,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/backends/headless/StateDump.h"
 #include "platform/ui/Text.h"
-#include "wardrobe/CoinManager.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -15,7 +14,6 @@ namespace {
 using Json = platform::StateDump::Json;
 
 constexpr const char* kScoreBoardSection = "scoreBoard";
-constexpr const char* kCoinsSection = "coins";
 
 // Identity only, never dereferenced: a second controller removed by the singleton rule, or a
 // copy, must not take away the sections of the one that runs.
@@ -43,24 +41,17 @@ Json ScoreBoardSection(platform::Engine&) {
           {"nextWaveShown", Shown(gc->nextWaveButton)}};
 }
 
-Json CoinsSection(platform::Engine&) {
-  const CoinManager* wallet = CoinManager::instance.Get();
-  return wallet ? Json(wallet->Coins()) : Json(nullptr);
-}
-
 }  // namespace
 
 void ScoreBoardDump::Register(const GameController& owner) {
   registeredBy = &owner;
   platform::StateDump::AddSection(kScoreBoardSection, ScoreBoardSection);
-  platform::StateDump::AddSection(kCoinsSection, CoinsSection);
 }
 
 void ScoreBoardDump::Unregister(const GameController& owner) {
   if (registeredBy != &owner) return;
   registeredBy = nullptr;
   platform::StateDump::RemoveSection(kScoreBoardSection);
-  platform::StateDump::RemoveSection(kCoinsSection);
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -5,14 +5,14 @@ namespace NALVEX::Gumbrawl {
 class GameController;
 
 /// The headless state dump's `scoreBoard` section (`shown`, `earned`, `final`, `claimShown`,
-/// `nextWaveShown`) and `coins` (the wallet balance). The match controller of a game scene
-/// registers them when it is created and removes them when it is destroyed; they read the
-/// running controller and wallet, and a part that is missing reads null.
+/// `nextWaveShown`). The match controller of a game scene registers it when it is created and
+/// removes it when it is destroyed; it reads the running controller, and a part that is missing
+/// reads null.
 class ScoreBoardDump {
  public:
-  /// Adds both sections on behalf of `owner`; they stay until that controller removes them.
+  /// Adds the section on behalf of `owner`; it stays until that controller removes it.
   static void Register(const GameController& owner);
-  /// Removes both sections if `owner` registered them; any other controller changes nothing.
+  /// Removes the section if `owner` registered it; any other controller changes nothing.
   static void Unregister(const GameController& owner);
 };
 

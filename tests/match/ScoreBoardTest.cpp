@@ -442,7 +442,7 @@ TEST_F(ScoreBoard, NextWaveAfterALostBossWaveKeepsTheHurtBossWithFullHealthAndTh
   EXPECT_TRUE(boss->isLastEnemy);
 }
 
-TEST_F(ScoreBoard, TheStateDumpShowsTheBoardAndTheWalletWhileTheControllerRuns) {
+TEST_F(ScoreBoard, TheStateDumpShowsTheBoardWhileTheControllerRuns) {
   using platform::StateDump;
   Build({{1, 1}});
   StateDump::Json dump = StateDump::Build(*engine);
@@ -451,7 +451,6 @@ TEST_F(ScoreBoard, TheStateDumpShowsTheBoardAndTheWalletWhileTheControllerRuns) 
                                                  {"final", ""},
                                                  {"claimShown", false},
                                                  {"nextWaveShown", false}}));
-  EXPECT_EQ(dump["coins"], 0);
   Win();
   Frames(kNextWaveFrame);
   dump = StateDump::Build(*engine);
@@ -460,18 +459,16 @@ TEST_F(ScoreBoard, TheStateDumpShowsTheBoardAndTheWalletWhileTheControllerRuns) 
                                                  {"final", "500"},
                                                  {"claimShown", true},
                                                  {"nextWaveShown", true}}));
-  EXPECT_EQ(dump["coins"], 500);
 
-  // A second controller removes itself and leaves the sections of the first.
+  // A second controller removes itself and leaves the section of the first.
   platform::SceneObject& second = scene->CreateObject("Second");
   second.AddComponent<GameController>();
   Frames(1);
   EXPECT_TRUE(StateDump::Build(*engine).contains("scoreBoard"));
-  // The scene goes, and its controller takes them away.
+  // The scene goes, and its controller takes it away.
   scene = &engine->LoadScene("Empty", [](platform::Scene&) {});
   dump = StateDump::Build(*engine);
   EXPECT_FALSE(dump.contains("scoreBoard"));
-  EXPECT_FALSE(dump.contains("coins"));
 }
 
 }  // namespace

@@ -50,6 +50,14 @@ TEST(HeadlessSampleScene, ScriptedPlayBringsTheFirstWaveIn) {
   EXPECT_EQ(after["player"]["position"], Json::array({0.0, 0.0, -6.0}));
   EXPECT_EQ(after["match"]["isGameOver"], false);
   EXPECT_EQ(after["camera"]["rageCam"]["isOn"], false);
+  EXPECT_EQ(after["coins"], 0);
+
+  // The menu has a wallet too, and the dump shows it there.
+  apptest::WriteFile(scratch / "menu.txt", "frames 2\ndump\n");
+  const apptest::ExeResult menu = apptest::RunExe(
+      {"--headless", "--scene", "MenuScene", "--script", "menu.txt", "--data-dir", "data"}, scratch);
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
+  EXPECT_EQ(Json::parse(menu.out)["coins"], 0);
 }
 
 // The bot's first wave in the dumps: mid-fight the finder's target, the combo, the enemy's
@@ -65,7 +73,7 @@ TEST(HeadlessSampleScene, TheDumpFollowsTheFightAndTheSlowMotionAfterIt) {
   const Json fighting = Json::parse(run.out.substr(0, split));
   const Json after = Json::parse(run.out.substr(split + 1));
 
-  EXPECT_EQ(fighting["player"]["target"], "Enemy");
+  EXPECT_EQ(fighting["player"]["target"], "Enemy 1") << "spawned enemies are numbered";
   EXPECT_GE(fighting["player"]["moveNumber"].get<int>(), 0);
   EXPECT_LE(fighting["player"]["moveNumber"].get<int>(), 9);
   ASSERT_EQ(fighting["enemies"].size(), 1u);
