@@ -197,4 +197,10 @@ TEST(GumbrawlExe, KillEndsTheProcessAtOnce) {
       scratch);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "state.json"));
+
+  // A command that failed before the kill still fails the run.
+  apptest::WriteFile(scratch / "f.txt", "frames 1\nclick NoSuchButton\nkill\n");
+  const apptest::ExeResult failed =
+      apptest::RunExe({"--headless", "--scene", "DemoScene", "--script", "f.txt", "--data-dir", "data"}, scratch);
+  EXPECT_EQ(failed.exitCode, 1) << failed.err;
 }

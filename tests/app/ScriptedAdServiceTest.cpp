@@ -177,7 +177,8 @@ TEST_F(ScriptedAdServiceTest, ScriptCommandsInstallTheScriptedNetworkOnceAndSetT
   EXPECT_EQ(platform::Os::NetworkReachability(), platform::Reachability::NotReachable);
 }
 
-// An OS backend that is not the headless twin cannot be told the network is off.
+// Any OS backend (the desktop's probes its interfaces) takes the script's network switch;
+// a backend installed afterwards speaks for itself again.
 class FixedOs : public platform::OsBackend {
  public:
   void Share(const platform::ShareContent&) override {}
@@ -185,16 +186,20 @@ class FixedOs : public platform::OsBackend {
   platform::Reachability NetworkReachability() const override { return platform::Reachability::ViaCarrier; }
 };
 
-TEST_F(ScriptedAdServiceTest, NetworkCommandFailsByLineWithAnotherOsBackend) {
+TEST_F(ScriptedAdServiceTest, TheNetworkCommandSwitchesAnyOsBackend) {
   platform::Os::SetBackend(std::make_unique<FixedOs>());
-  platform::LogCapture log;
   platform::HeadlessRunner runner(*engine);
   std::string error;
-  const auto script = platform::Script::Parse("frames 1\nnetwork off\n", "s.txt", error);
-  ASSERT_TRUE(script) << error;
-  EXPECT_EQ(runner.RunScript(*script, {}), 1);
-  EXPECT_TRUE(log.Contains("s.txt:2: network off: the operating system backend is not the headless one"))
-      << testing::PrintToString(log.Lines());
+  const auto off = platform::Script::Parse("frames 1\nnetwork off\n", "s.txt", error);
+  ASSERT_TRUE(off) << error;
+  EXPECT_EQ(runner.RunScript(*off, {}), 0);
+  EXPECT_EQ(platform::Os::NetworkReachability(), platform::Reachability::NotReachable);
+  const auto on = platform::Script::Parse("network on\n", "s.txt", error);
+  ASSERT_TRUE(on) << error;
+  EXPECT_EQ(runner.RunScript(*on, {}), 0);
+  EXPECT_EQ(platform::Os::NetworkReachability(), platform::Reachability::ViaLocalArea);
+  platform::Os::SetBackend(std::make_unique<FixedOs>());
+  EXPECT_EQ(platform::Os::NetworkReachability(), platform::Reachability::ViaCarrier);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ std::unique_ptr<OsBackend>& Installed() {
   return backend;
 }
 
+std::optional<Reachability>& ReachabilityOverride() {
+  static std::optional<Reachability> value;
+  return value;
+}
+
 // A refused address may hold anything: the log shows it escaped and cut short.
 std::string ForLog(std::string_view text) {
   constexpr std::size_t kShown = 200;
@@ -40,7 +45,12 @@ std::string ForLog(std::string_view text) {
 
 }  // namespace
 
-void Os::SetBackend(std::unique_ptr<OsBackend> backend) { Installed() = std::move(backend); }
+void Os::SetBackend(std::unique_ptr<OsBackend> backend) {
+  Installed() = std::move(backend);
+  ReachabilityOverride().reset();
+}
+
+void Os::OverrideNetworkReachability(std::optional<Reachability> value) { ReachabilityOverride() = value; }
 
 OsBackend& Os::Backend() {
   auto& backend = Installed();
@@ -70,7 +80,10 @@ bool Os::OpenUrl(std::string_view address) {
   return true;
 }
 
-Reachability Os::NetworkReachability() { return Backend().NetworkReachability(); }
+Reachability Os::NetworkReachability() {
+  if (const std::optional<Reachability>& forced = ReachabilityOverride()) return *forced;
+  return Backend().NetworkReachability();
+}
 
 std::string_view Os::PlatformName() {
 #if defined(__ANDROID__)

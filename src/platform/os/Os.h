@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,11 @@ class Os {
   /// Opens `address` in the system's browser if it is an http or https address (see
   /// WebAddress); anything else is refused with a log line. True if the opening started.
   static bool OpenUrl(std::string_view address);
-  /// How the device reaches the internet now.
+  /// How the device reaches the internet now: the override if one is set, else the backend's.
   static Reachability NetworkReachability();
+  /// The network as the game sees it, over what the backend says (scripts' `network on|off`,
+  /// on any backend); nullopt gives the backend's word back. A new backend clears it.
+  static void OverrideNetworkReachability(std::optional<Reachability> value);
   /// The platform this build runs on: "Linux", "Windows", "macOS", "Android", "iOS",
   /// "FreeBSD", "Web", or "Unknown". Fixed for the build.
   static std::string_view PlatformName();

@@ -73,8 +73,9 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
         ok = ScriptedInput::SetNetwork(command.argument == "on", error);
         break;
       case Kind::Kill:
-        // No destructor runs: stored settings keep only what was flushed before.
-        std::_Exit(0);
+        // No destructor runs: stored settings keep only what was flushed before. The status
+        // still tells whether the script went as written up to here.
+        std::_Exit(failures > 0 ? 1 : 0);
       case Kind::Dump:
         ok = !dump || dump();
         if (!ok) error = "dump: the state dump was not written";

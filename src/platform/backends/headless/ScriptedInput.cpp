@@ -105,14 +105,9 @@ void ScriptedInput::SetAdLatency(Engine& engine, double realSeconds) {
   InstalledScriptedAds(engine).SetLatency(realSeconds);
 }
 
-bool ScriptedInput::SetNetwork(bool reachable, std::string& error) {
-  auto* os = dynamic_cast<HeadlessOs*>(&Os::Backend());
-  if (!os) {
-    error = std::string("network ") + (reachable ? "on" : "off") +
-            ": the operating system backend is not the headless one";
-    return false;
-  }
-  os->SetReachability(reachable ? Reachability::ViaLocalArea : Reachability::NotReachable);
+bool ScriptedInput::SetNetwork(bool reachable, std::string& /*error*/) {
+  // Over whatever backend runs, so a desktop scripted run can go offline too.
+  Os::OverrideNetworkReachability(reachable ? Reachability::ViaLocalArea : Reachability::NotReachable);
   return true;
 }
 
