@@ -6,9 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "app/RegisterScenes.h"
+#include "app/RunDevices.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/desktop/GlesRenderer.h"
 #include "platform/backends/desktop/Screenshot.h"
+#include "platform/backends/headless/NullAudioOutput.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -200,3 +204,39 @@ void BM_RenderArenaFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// The game's own first wave at 1280 × 720, three seconds in under the bot (the wave screenshot's
+// moment): its fighters, level, HUD and effects. Each timed frame moves the game on by a
+// millisecond only, so every repetition draws the same fight.
+void BM_RenderFightingWave(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.renderer) {
+    state.SkipWithError(("no GL context: " + gl.error).c_str());
+    return;
+  }
+  NALVEX::Gumbrawl::RegisterScenes();
+  // The game's own services, silent, with test ads that close themselves.
+  const NALVEX::Gumbrawl::RunDevices devices(std::make_unique<NullAudioOutput>(), nullptr, "gumbrawl-bench",
+                                             NALVEX::Gumbrawl::RunDevices::AdClose::Itself);
+  Engine engine(Engine::Def{});
+  Input::SetScreenSize(glm::vec2(kFrame));
+  if (!engine.LoadScene("SampleScene")) {
+    state.SkipWithError("the game scene did not build");
+    return;
+  }
+  NALVEX::Gumbrawl::Autoplay::Attach(engine);
+  for (int i = 0; i < 100; ++i) {
+    engine.Frame(1.0 / 30.0);
+    gl.renderer->Render(engine.ActiveScene(), kFrame);
+  }
+  gl.renderer->Finish();
+  for (auto _ : state) {
+    engine.Frame(0.001);
+    gl.renderer->Render(engine.ActiveScene(), kFrame);
+    gl.renderer->Finish();
+  }
+  state.counters["triangles"] = static_cast<double>(gl.renderer->LastFrame().triangles);
+  state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
+  if (const char* file = std::getenv("GUMBRAWL_BENCH_WAVE_PNG")) Screenshot::Capture(file, kFrame, gl.error);
+}
+BENCHMARK(BM_RenderFightingWave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
