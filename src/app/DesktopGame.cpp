@@ -14,6 +14,7 @@
 #include "app/RunDevices.h"
 #include "platform/audio/OpenALAudioOutput.h"
 #include "platform/backends/desktop/AdOverlay.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/desktop/FrameTimer.h"
 #include "platform/backends/desktop/GlesRenderer.h"
@@ -47,6 +48,8 @@ void RunRealTime(platform::Engine& engine, platform::DesktopWindow& window) {
     const double now = platform::DesktopWindow::Seconds();
     const std::optional<double> delta = timer.Next(now, window.IsMinimized());
     if (!delta) {
+      // No frames run, so nothing would stop a looping sound: the device rests with the game.
+      platform::AudioSystem::HoldDevice();
       window.WaitForEvent(kMinimizedWaitMs);
       window.PumpEvents();
       continue;

@@ -118,6 +118,13 @@ TEST_F(NullAudioOutputTest, HeldFramesQuietTheDeviceAndKeepEachSoundsPlace) {
     EXPECT_EQ(device->IsPaused(), muted);
   }
   EXPECT_FLOAT_EQ(s.Time(), start + 1.f / 60.f) << "one frame of sound: the unmuted resume";
+
+  // A front end that runs no frames (a minimised window) holds the device the same way.
+  AudioSystem::SetPaused(false);
+  AudioSystem::HoldDevice();
+  EXPECT_TRUE(device->IsPaused());
+  Frames(1);
+  EXPECT_FALSE(device->IsPaused());
 }
 
 // The OpenAL device through OpenAL Soft's silent driver. The driver choice is read once per

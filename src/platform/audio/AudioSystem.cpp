@@ -40,6 +40,13 @@ void AudioSystem::SetPaused(bool paused) {
 
 bool AudioSystem::IsPaused() { return State().paused; }
 
+void AudioSystem::HoldDevice() {
+  Global& global = State();
+  if (!global.deviceHeld)
+    if (AudioOutput* out = Output()) out->SetPaused(true);
+  global.deviceHeld = true;
+}
+
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
   if (State().output) State().output->Stop();
   State().output = std::move(output);
@@ -68,9 +75,7 @@ void AudioSystem::Step(FrameStep step) {
   if (step == FrameStep::Held) {
     // Held frames are the app under a full-screen advertisement: the device goes quiet and
     // every sound keeps its place, to go on where it was when the frames resume.
-    if (!global.deviceHeld)
-      if (AudioOutput* out = Output()) out->SetPaused(true);
-    global.deviceHeld = true;
+    HoldDevice();
     return;
   }
   if (step == FrameStep::PlatformEvents) {

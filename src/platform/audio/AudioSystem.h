@@ -29,6 +29,10 @@ class AudioSystem : public SceneService {
   /// Sets or lifts the global audio pause at once: silent device, players playing, positions held.
   static void SetPaused(bool paused);
   static bool IsPaused();
+  /// Quiets the device until the next frame that runs, whatever the global pause says; the
+  /// frame gives it back the player's state. Held frames do this; so does a front end that
+  /// stops running frames (a minimised window, as a phone app in the background).
+  static void HoldDevice();
 
   /// Installs and starts the device (nullptr: none; the model runs the same); the old one is destroyed.
   static void SetOutput(std::unique_ptr<AudioOutput> output);
