@@ -287,10 +287,13 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
   Bind(refs.continueButton, loader, &Helpers::LevelManager::TapToContinue);
 
   for (const Ref<platform::Button>& b : {refs.wardrobeButton, refs.backButton, refs.outfitTab, refs.propTab,
-                                         refs.selectButton, refs.restartButton, refs.menuButton, refs.continueButton})
+                                         refs.selectButton, refs.continueButton})
     ClickSound(b, 3);
   ClickSound(refs.buyButton, 1);
   ClickSound(refs.videoCoinsButton, 2);
+  // Leaving the match (a restart, the menu) knocks with the fifth click.
+  ClickSound(refs.restartButton, 4);
+  ClickSound(refs.menuButton, 4);
 }
 
 }  // namespace NALVEX::Gumbrawl
