@@ -106,3 +106,24 @@ TEST_F(ScrollViewTest, ShortContentStaysAtTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse wheel over the list scrolls it sideways, a step a notch (towards the player = back);
+// off the list it does nothing.
+TEST_F(ScrollViewTest, TheWheelOverTheListScrollsItSideways) {
+  Pointer({400, 300}, false);
+  Input::AddScroll({0.f, -2.f});
+  Frames(1);
+  EXPECT_NEAR(Position(), 2.f * ScrollView::kWheelStep / 610.f, 1e-5f);
+  Input::AddScroll({0.f, 1.f});
+  Frames(1);
+  EXPECT_NEAR(Position(), ScrollView::kWheelStep / 610.f, 1e-5f);
+  Pointer({100, 100}, false);
+  Input::AddScroll({0.f, -1.f});
+  Frames(1);
+  EXPECT_NEAR(Position(), ScrollView::kWheelStep / 610.f, 1e-5f);
+  EXPECT_EQ(clicks, std::vector<int>(10, 0));
+}
+
+}  // namespace

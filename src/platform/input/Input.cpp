@@ -47,6 +47,7 @@ struct InputState {
   std::optional<glm::vec2> pointerStick;
   std::set<std::string, std::less<>> unknownAxesLogged;
   std::vector<PointerSample> pointers, frameSamples, pendingSamples;
+  glm::vec2 frameScroll{0.f}, pendingScroll{0.f};
   glm::vec2 screenSize{1280.f, 720.f};
   // Lives in the engine's frame hooks: expires with the engine the state is attached to.
   std::weak_ptr<int> attachment;
@@ -85,6 +86,8 @@ void BeginFrame() {
   s.frameSamples.clear();
   for (const PointerSample& sample : s.pendingSamples) Apply(s, sample);
   s.pendingSamples.clear();
+  s.frameScroll = s.pendingScroll;
+  s.pendingScroll = glm::vec2(0.f);
   s.boundaryOpen = true;
 }
 
@@ -161,7 +164,14 @@ const std::vector<PointerSample>& Input::FramePointerSamples() {
   return Attached().frameSamples;
 }
 
+glm::vec2 Input::FrameScroll() { return Attached().frameScroll; }
+
 glm::vec2 Input::ScreenSize() { return Attached().screenSize; }
+
+void Input::AddScroll(glm::vec2 notches) {
+  InputState& s = Attached();
+  (s.boundaryOpen ? s.frameScroll : s.pendingScroll) += notches;
+}
 
 void Input::SetPointer(int pointerId, glm::vec2 screenPosition, bool down) {
   InputState& s = Attached();

@@ -60,6 +60,8 @@ class Input {
   /// Every pointer sample that arrived for this frame, in arrival order (the UI dispatch
   /// walks these so a press and release between two frames still make a click).
   static const std::vector<PointerSample>& FramePointerSamples();
+  /// The mouse wheel's turn this frame, in notches (x right, y away from the player).
+  static glm::vec2 FrameScroll();
   /// The drawable area in pixels (1280 × 720 until a backend says otherwise).
   static glm::vec2 ScreenSize();
 
@@ -81,6 +83,8 @@ class Input {
   /// Reports pointer `pointerId` at `screenPosition` (pixels, origin bottom-left), pressed
   /// or not; a change of `down` is a press or a release, a new position while down a drag.
   static void SetPointer(int pointerId, glm::vec2 screenPosition, bool down);
+  /// Turns the mouse wheel by `notches`; read at the mouse pointer's position.
+  static void AddScroll(glm::vec2 notches);
   /// Sets the drawable area in pixels (each side at least 1); takes effect at once.
   static void SetScreenSize(glm::vec2 pixels);
 };

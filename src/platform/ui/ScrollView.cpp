@@ -92,6 +92,17 @@ void ScrollView::OnDrag(const PointerEventData& e) {
   MoveContent(delta);
 }
 
+void ScrollView::Scroll(glm::vec2 notches) {
+  glm::vec2 delta(0.f);
+  if (horizontal && !vertical)
+    delta.x = (notches.y - notches.x) * kWheelStep;
+  else {
+    if (horizontal) delta.x = -notches.x * kWheelStep;
+    if (vertical) delta.y = -notches.y * kWheelStep;
+  }
+  MoveContent(delta);
+}
+
 void ScrollView::MoveContent(glm::vec2 delta) {
   UiRect* c = content.Get();
   if (!c) return;

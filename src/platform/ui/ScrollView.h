@@ -42,6 +42,10 @@ class ScrollView : public Component, public PointerHandler {
   /// PointerHandler: drags move the content by the pointer's movement.
   std::uint8_t HandledPointerEvents() const override { return kBeginDrag | kDrag | kEndDrag; }
   void OnDrag(const PointerEventData& e) override;
+  /// The mouse wheel over the view: each notch moves the content kWheelStep layout units.
+  /// A view that only scrolls sideways takes the ordinary wheel sideways (down = on).
+  void Scroll(glm::vec2 notches);
+  static constexpr float kWheelStep = 80.f;
 
  protected:
   void OnEnable() override;

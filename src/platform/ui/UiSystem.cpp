@@ -73,6 +73,9 @@ void UiSystem::Step(FrameStep step) {
     // A handler may inject pointers of its own; walk a copy of what this frame brought.
     const std::vector<PointerSample> samples = Input::FramePointerSamples();
     for (const PointerSample& s : samples) Dispatch(s);
+    if (const glm::vec2 wheel = Input::FrameScroll(); wheel != glm::vec2(0.f))
+      for (const PointerSample& p : Input::Pointers())
+        if (p.pointerId == Input::kMousePointer) Scroll(p.position, wheel);
   } else if (step == FrameStep::Late) {
     UpdateLayout();
   }
@@ -229,6 +232,16 @@ bool UiSystem::Click(SceneObject& object) {
   Send(down, [&e](PointerHandler& h) { h.OnPointerUp(e); });
   Send(click, [&e](PointerHandler& h) { h.OnPointerClick(e); });
   return true;
+}
+
+bool UiSystem::Scroll(glm::vec2 screen, glm::vec2 notches) {
+  const Graphic* hit = Raycast(screen);
+  for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
+    if (auto* view = t->Object().GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
+      view->Scroll(notches);
+      return true;
+    }
+  return false;
 }
 
 std::optional<glm::vec2> UiSystem::ScreenPoint(SceneObject& object) {

@@ -42,6 +42,9 @@ class UiSystem : public SceneService {
 
   /// Handles one pointer sample (what the UiDispatch step does with Input's samples).
   void Dispatch(const PointerSample& sample);
+  /// The wheel at a screen point: the nearest active scroll view at or above the topmost
+  /// graphic there scrolls; false if there is none.
+  bool Scroll(glm::vec2 screen, glm::vec2 notches);
 
   /// Sends a complete click to `object` (press, release, click on its handlers, as if at
   /// its centre) whatever covers it; false if nothing there takes clicks.

@@ -72,6 +72,10 @@ void DesktopInput::MouseMove(glm::vec2 windowPoint) {
   Input::SetPointer(Input::kMousePointer, ToDrawable(windowPoint), mouseDown);
 }
 
+void DesktopInput::MouseWheel(glm::vec2 notches) {
+  if (!Covered()) Input::AddScroll(notches);
+}
+
 void DesktopInput::Finger(std::int64_t fingerId, glm::vec2 windowFraction, bool down) {
   const glm::vec2 at = ToDrawable(windowFraction * windowSize);
   if (auto mine = overlayFingers.find(fingerId); mine != overlayFingers.end()) {

@@ -52,6 +52,8 @@ class DesktopInput {
   void MouseButton(glm::vec2 windowPoint, bool down);
   /// The mouse moved to a window point.
   void MouseMove(glm::vec2 windowPoint);
+  /// The wheel turned by `notches` (x right, y away from the player); nothing under an ad.
+  void MouseWheel(glm::vec2 notches);
   /// A finger touched, moved (`down` true) or lifted (`down` false) at a fraction of the
   /// window (0..1 from the top-left). Fingers get pointer ids after the mouse's.
   void Finger(std::int64_t fingerId, glm::vec2 windowFraction, bool down);

@@ -168,6 +168,12 @@ void DesktopWindow::PumpEvents() {
         input.MouseButton({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
                           e.type == SDL_MOUSEBUTTONDOWN);
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        input.MouseWheel(flip * glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
+        break;
+      }
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         input.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
