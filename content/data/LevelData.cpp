@@ -1,133 +1,22 @@
 #include "data/LevelData.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
 
+#include "data/DataReader.h"
 #include "data/EmbeddedData.h"
 
 namespace NALVEX::Gumbrawl {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = DataReader::Json;
 
-// Only finds the first syntax fault and where it is; nothing in it can throw, so the message of
-// a broken document comes out without an exception leaving the parser.
-class SyntaxCheck final : public nlohmann::json_sax<Json> {
+// The roster's own rules on top of the shared checks.
+class Reader : public DataReader {
  public:
-  std::string message;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    message = ex.what();
-    // "[json.exception.parse_error.101] parse error at line 3, ..." reads better without the id.
-    if (const auto close = message.find("] "); message.starts_with("[json.") && close != std::string::npos)
-      message.erase(0, close + 2);
-    return false;
-  }
-};
-
-// Walks the document; the first broken rule is kept as "<path>: <what>" and ends the walk
-// (every reader returns false from then on).
-class Reader {
- public:
-  std::string error;
-
-  bool Fail(const std::string& path, const std::string& what) {
-    if (error.empty()) error = path + ": " + what;
-    return false;
-  }
-
-  bool Object(const Json& value, const std::string& path, std::initializer_list<const char*> fields) {
-    if (!value.is_object()) return Fail(path, "not an object");
-    for (const auto& [key, _] : value.items()) {
-      bool known = false;
-      for (const char* field : fields) known = known || key == field;
-      if (!known) return Fail(path + "." + key, "unknown field");
-    }
-    return true;
-  }
-
-  const Json* Field(const Json& object, const std::string& path, const char* name, bool required = true) {
-    const auto it = object.find(name);
-    if (it == object.end()) {
-      if (required) Fail(path + "." + name, "missing");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  bool Number(const Json& value, const std::string& path, float& out) {
-    if (!value.is_number()) return Fail(path, "not a number");
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e6) return Fail(path, "not a finite number of at most 1000000");
-    out = static_cast<float>(d);
-    return true;
-  }
-
-  bool Whole(const Json& value, const std::string& path, int lo, int hi, int& out) {
-    if (!value.is_number_integer()) return Fail(path, "not a whole number");
-    const long long v = value.get<long long>();
-    if (v < lo || v > hi) return Fail(path, std::to_string(v) + " is not " + std::to_string(lo) + ".." + std::to_string(hi));
-    out = static_cast<int>(v);
-    return true;
-  }
-
-  bool Text(const Json& value, const std::string& path, bool allowEmpty, std::string& out) {
-    if (!value.is_string()) return Fail(path, "not a text");
-    out = value.get<std::string>();
-    if (!allowEmpty && out.empty()) return Fail(path, "empty");
-    return true;
-  }
-
-  bool Array(const Json& value, const std::string& path, bool allowEmpty) {
-    if (!value.is_array()) return Fail(path, "not an array");
-    if (!allowEmpty && value.empty()) return Fail(path, "empty");
-    return true;
-  }
-
-  template <int N>
-  bool Vector(const Json& value, const std::string& path, glm::vec<N, float>& out) {
-    if (!value.is_array() || value.size() != N) return Fail(path, "not an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i)
-      if (!Number(value[static_cast<std::size_t>(i)], path + "[" + std::to_string(i) + "]", out[i])) return false;
-    return true;
-  }
-
-  template <int N>
-  bool PositiveVector(const Json& value, const std::string& path, glm::vec<N, float>& out) {
-    if (!Vector(value, path, out)) return false;
-    for (int i = 0; i < N; ++i)
-      if (!(out[i] > 0.f)) return Fail(path + "[" + std::to_string(i) + "]", "not above 0");
-    return true;
-  }
-
-  bool Color(const Json& value, const std::string& path, platform::Color32& out) {
-    if (!value.is_array() || (value.size() != 3 && value.size() != 4))
-      return Fail(path, "not [r, g, b] or [r, g, b, a] with channels 0..255");
-    int c[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i < value.size(); ++i)
-      if (!Whole(value[i], path + "[" + std::to_string(i) + "]", 0, 255, c[i])) return false;
-    out = {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]),
-           static_cast<std::uint8_t>(c[3])};
-    return true;
-  }
-
   bool Box(const Json& value, const std::string& path, LevelData::Box& out) {
     const Json* center;
     const Json* size;
@@ -315,17 +204,12 @@ class Reader {
 
 LevelData::Result LevelData::Parse(std::string_view text, std::string_view fileName) {
   Result result;
-  const std::string prefix = std::string(fileName) + ": ";
-  SyntaxCheck check;
-  if (!Json::sax_parse(text, &check)) {
-    result.error = prefix + "not valid JSON: " + check.message;
-    return result;
-  }
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  Json document;
+  if (!DataReader::Parse(text, fileName, document, result.error)) return result;
   Reader reader;
   std::vector<Level> levels;
-  if (reader.Object(document, "(document)", {"levels"})) {
-    if (const Json* list = reader.Field(document, "(document)", "levels");
+  if (reader.Object(document, DataReader::kRoot, {"levels"})) {
+    if (const Json* list = reader.Field(document, DataReader::kRoot, "levels");
         list && reader.Array(*list, "levels", false)) {
       levels.resize(list->size());
       for (std::size_t i = 0; i < list->size(); ++i)
@@ -333,10 +217,7 @@ LevelData::Result LevelData::Parse(std::string_view text, std::string_view fileN
     }
   }
   if (!reader.error.empty()) {
-    // "(document).levels: missing" reads as the field it is.
-    std::string error = reader.error;
-    if (error.starts_with("(document).")) error.erase(0, 11);
-    result.error = prefix + error;
+    result.error = reader.Message(fileName);
     return result;
   }
   result.levels = std::move(levels);
