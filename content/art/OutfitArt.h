@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Color32.h"
+#include "data/OutfitData.h"
 #include "platform/render/Texture.h"
 #include "wardrobe/Outfit.h"
 
 namespace NALVEX::Gumbrawl {
 
-/// The fighters' costumes, drawn in code: the outfit catalogue and the four boss outfits, each
-/// with its three faces (0 unhurt, 1 dark circles, 2 band-aid). Catalogue and bosses are drawn
-/// once per process; their textures are shared by every scene.
+/// The fighters' costumes drawn from content/data/outfits.json: the outfit catalogue and the four
+/// boss outfits, each with its three faces (0 unhurt, 1 dark circles, 2 band-aid). Catalogue and
+/// bosses are drawn once per process; their textures are shared by every scene. Should the
+/// embedded file not read, there are no outfits (the game scene refuses to build before it asks).
 ///
 /// Texture layout, shared with the fighter rig: kSize × kSize pixels; rows below kFaceRow
 /// (v 0..0.5) dress the torso, rows from kFaceRow up (v 0.5..1) are the head, with the face
@@ -21,21 +22,14 @@ class OutfitArt {
   static constexpr int kSize = 32;
   static constexpr int kFaceRow = kSize / 2;
   /// Outfits in the catalogue: one per entry of the stored "UnlockedOutfits" list.
-  static constexpr int kCatalogueSize = 14;
+  static constexpr int kCatalogueSize = OutfitData::kCatalogueSize;
 
-  /// How one costume looks.
-  struct Look {
-    std::string name;
-    platform::Color32 cloth;
-    platform::Color32 accent;
-    platform::Color32 skin;
-    /// 0 a belt, 1 stripes down, 2 checks, 3 a sash.
-    int pattern = 0;
-  };
+  using Look = OutfitData::Look;
 
   /// The catalogue, in the wardrobe's order.
   static std::vector<Outfit> Catalogue();
   /// The boss outfit for boss index 0..3 (jiaoShen, bruise, sultan, bob); others clamp into 0..3.
+  /// An outfit without textures when there are none.
   static Outfit Boss(int bossIndex);
   /// The looks behind Catalogue(), for icons and tests.
   static const std::vector<Look>& CatalogueLooks();

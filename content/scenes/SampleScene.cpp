@@ -11,6 +11,7 @@
 #include "combat/EnemyController.h"
 #include "combat/ParticleManager.h"
 #include "combat/PlayerController.h"
+#include "data/OutfitData.h"
 #include "fighters/FighterFactory.h"
 #include "helpers/InputManager.h"
 #include "helpers/InputModeSwitch.h"
@@ -306,6 +307,11 @@ void SampleScene::Build(platform::Scene& scene, std::string_view levelsJson) {
 void SampleScene::Build(platform::Scene& scene, const std::vector<LevelData::Level>& levels) {
   if (levels.empty()) {
     scene.FailBuild(std::string(LevelData::kFileName) + ": levels: empty");
+    return;
+  }
+  // The fighters' looks are data too; without them there is no one to dress.
+  if (const std::string& error = OutfitData::Embedded().error; !error.empty()) {
+    scene.FailBuild(error);
     return;
   }
   // Four stages, so a background load's progress climbs: art, world, interface, managers.
