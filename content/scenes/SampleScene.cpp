@@ -12,6 +12,7 @@
 #include "combat/ParticleManager.h"
 #include "combat/PlayerController.h"
 #include "data/OutfitData.h"
+#include "data/PropData.h"
 #include "fighters/FighterFactory.h"
 #include "helpers/InputManager.h"
 #include "helpers/InputModeSwitch.h"
@@ -310,9 +311,11 @@ void SampleScene::Build(platform::Scene& scene, const std::vector<LevelData::Lev
     return;
   }
   // The fighters' looks are data too; without them there is no one to dress.
-  if (const std::string& error = OutfitData::Embedded().error; !error.empty()) {
-    scene.FailBuild(error);
-    return;
+  for (const std::string* error : {&OutfitData::Embedded().error, &PropData::Embedded().error}) {
+    if (!error->empty()) {
+      scene.FailBuild(*error);
+      return;
+    }
   }
   // Four stages, so a background load's progress climbs: art, world, interface, managers.
   SpriteArt::RegisterAll(levels);

@@ -24,9 +24,9 @@ namespace NALVEX::Gumbrawl {
 ///                    ParticleManager, OutfitManager, CoinManager, AdManager, LevelManager
 ///
 /// The play button starts the wave (StartGame), hides the menu, shows the controls and hands
-/// the camera to the joystick (ResetRageCam). A roster or outfits.json that does not read stops
-/// the build: the scene is refused (Scene::FailBuild) with the loader's message, which names the
-/// file and the field, and nothing of it runs.
+/// the camera to the joystick (ResetRageCam). A roster, outfits.json or props.json that does not
+/// read stops the build: the scene is refused (Scene::FailBuild) with the loader's message, which
+/// names the file and the field, and nothing of it runs.
 class SampleScene {
  public:
   static constexpr const char* kName = "SampleScene";

@@ -5,6 +5,7 @@
 
 #include "data/EmbeddedData.h"
 #include "data/OutfitData.h"
+#include "data/PropData.h"
 
 namespace {
 
@@ -14,12 +15,18 @@ using namespace NALVEX::Gumbrawl;
 // roster's boss indices exactly; the shipped build cannot fall back on anything else.
 TEST(EmbeddedDataTest, ShippedLooksFillTheWardrobeAndTheBosses) {
   const std::vector<std::string_view> names = EmbeddedData::Names();
-  EXPECT_NE(std::find(names.begin(), names.end(), OutfitData::kFileName), names.end());
+  for (const char* file : {OutfitData::kFileName, PropData::kFileName})
+    EXPECT_NE(std::find(names.begin(), names.end(), file), names.end()) << file;
 
   const OutfitData::Result& outfits = OutfitData::Embedded();
   ASSERT_TRUE(outfits.Ok()) << outfits.error;
   EXPECT_EQ(outfits.catalogue.size(), 14u);
   EXPECT_EQ(outfits.bosses.size(), 4u);
+
+  const PropData::Result& props = PropData::Embedded();
+  ASSERT_TRUE(props.Ok()) << props.error;
+  ASSERT_EQ(props.props.size(), 11u);
+  EXPECT_TRUE(props.props[0].pieces.empty()) << "the first tile takes the prop off";
 }
 
 }  // namespace
