@@ -117,7 +117,8 @@ class Reader : public DataReader {
   }
 
   bool Environment(const Json& value, const std::string& path, LevelData::Level& out) {
-    if (!Object(value, path, {"ground", "walls", "props"})) return false;
+    if (!Object(value, path, {"sky", "ground", "walls", "props"})) return false;
+    if (const Json* sky = Field(value, path, "sky", false); sky && !Rgb(*sky, path + ".sky", out.sky)) return false;
     const Json* ground = Field(value, path, "ground");
     const std::string groundPath = path + ".ground";
     if (!ground || !Object(*ground, groundPath, {"size", "color"})) return false;

@@ -81,6 +81,8 @@ class LevelData {
   struct Level {
     std::string name;
     Sun sun;
+    /// What the camera shows behind the level while it is current (optional: a day blue).
+    platform::Color32 sky{120, 165, 215, 255};
     Ground ground;
     std::vector<Box> walls;
     std::vector<Prop> props;

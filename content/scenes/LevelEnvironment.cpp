@@ -11,6 +11,7 @@
 #include "fighters/FighterFactory.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -53,6 +54,23 @@ platform::SceneObject& Point(platform::Scene& scene, const std::string& name, pl
   return o;
 }
 
+// The sky follows the current level: its root is active only while it is current. The first
+// level wakes with the scene, maybe before the camera does, so its first frame looks again.
+class LevelSky : public platform::Component {
+ public:
+  explicit LevelSky(platform::Color32 color) : color(color) {}
+  platform::Color32 color;
+
+ protected:
+  void OnEnable() override { Apply(); }
+  void OnStart() override { Apply(); }
+
+ private:
+  void Apply() {
+    if (platform::Camera* camera = platform::Camera::Main(GetScene())) camera->clearColor = color.ToFloat();
+  }
+};
+
 }  // namespace
 
 glm::vec3 LevelEnvironment::Origin(int index) { return {LevelData::kLevelSpacing * static_cast<float>(index), 0.f, 0.f}; }
@@ -65,6 +83,7 @@ Level LevelEnvironment::Build(platform::Scene& scene, const LevelData::Level& da
   // Only the current level is ever active; the match controller switches it on. Built inactive,
   // so nothing in it (colliders, the boss's agent) starts before the scene does.
   root.SetActive(false);
+  root.AddComponent<LevelSky>(data.sky);
   platform::Transform& r = root.GetTransform();
 
   platform::SceneObject& sunObject = scene.CreateObject("Sun", &r);

@@ -45,6 +45,7 @@ TEST(LevelDataTest, SmallRosterReadsWithItsDefaults) {
   const LevelData::Level& level = result.levels[0];
   EXPECT_EQ(level.name, "Docks");
   EXPECT_EQ(level.sun.color, (platform::Color32{10, 20, 30, 40}));
+  EXPECT_EQ(level.sky, (platform::Color32{120, 165, 215, 255})) << "no sky given: a day blue";
   EXPECT_NEAR(level.sun.direction.y, -0.7071f, 1e-4f);  // normalised
   EXPECT_EQ(level.walls.size(), 1u);
   EXPECT_EQ(level.props[0].shape, LevelData::Shape::Box);
@@ -73,6 +74,8 @@ TEST(LevelDataTest, EveryBrokenRuleNamesTheFileAndTheField) {
        "levels.json: levels[1].sun.colour: unknown field"},
       {"nameless level", [&](Json& d) { level1(d)["name"] = ""; }, "levels.json: levels[1].name: empty"},
       {"no sun", [&](Json& d) { level1(d).erase("sun"); }, "levels.json: levels[1].sun: missing"},
+      {"a see-through sky", [&](Json& d) { level1(d)["environment"]["sky"] = {10, 20, 30, 128}; },
+       "levels.json: levels[1].environment.sky: expected three integers 0..255"},
       {"channel past 255", [&](Json& d) { level1(d)["sun"]["color"] = {256, 0, 0}; },
        "levels.json: levels[1].sun.color[0]: 256 is not 0..255"},
       {"two channels", [&](Json& d) { level1(d)["sun"]["color"] = {1, 2}; },

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneRegistry.h"
 #include "platform/input/JoystickController.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -226,9 +227,13 @@ TEST_F(SampleSceneFixture, TheBossWaveEndsTheLevelAndTheNextLevelTakesOver) {
   EXPECT_FALSE(Shown("Level0"));
   EXPECT_TRUE(Shown("Level1"));
   ExpectBetweenWaves(*scene, {"LEVEL 06", "Desert Bazaar", 2});
-  // The desert's own light, fog and camera angle (looking down -z).
+  // The desert's own light, sky, fog and camera angle (looking down -z).
   const platform::RenderSettings& render = platform::RenderSettings::Of(*scene);
   EXPECT_EQ(render.sun.Get(), Gc().levels[1].sunLight.Get());
+  const auto roster = NALVEX::Gumbrawl::LevelData::LoadEmbedded();
+  ASSERT_TRUE(roster.Ok());
+  ASSERT_NE(roster.levels[0].sky, roster.levels[1].sky);
+  EXPECT_EQ(platform::Camera::Main(*scene)->clearColor, roster.levels[1].sky.ToFloat());
   EXPECT_TRUE(render.fog);
   EXPECT_EQ(Gc().joystick->steeringTurn, 180.f);
   EXPECT_EQ(Gc().LevelsInfo().size(), 10u);
