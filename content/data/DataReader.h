@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -41,6 +42,26 @@ class DataReader {
   bool Number(const Json& value, const std::string& path, float& out);
   bool Whole(const Json& value, const std::string& path, int lo, int hi, int& out);
   bool Text(const Json& value, const std::string& path, bool allowEmpty, std::string& out);
+  /// One of the names in `choices`, as its value; any other name is a fault that lists them
+  /// ("'cone' is not box, cylinder or sphere").
+  template <class E>
+  bool Choice(const Json& value, const std::string& path,
+              std::initializer_list<std::pair<std::string_view, E>> choices, E& out) {
+    std::string name;
+    if (!Text(value, path, false, name)) return false;
+    std::string names;
+    std::size_t i = 0;
+    for (const auto& [choice, meaning] : choices) {
+      if (choice == name) {
+        out = meaning;
+        return true;
+      }
+      if (i > 0) names += i + 1 == choices.size() ? " or " : ", ";
+      names += choice;
+      ++i;
+    }
+    return Fail(path, "'" + name + "' is not " + names);
+  }
   bool Array(const Json& value, const std::string& path, bool allowEmpty);
   /// An array of exactly `count` entries; `what` names them and `why` gives the reason in the
   /// message ("13 outfits, not 14 (one per wardrobe tile)").

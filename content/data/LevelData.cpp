@@ -31,17 +31,11 @@ class Reader : public DataReader {
     if (!Object(value, path, {"name", "shape", "center", "size", "color"})) return false;
     const Json* name = Field(value, path, "name");
     if (!name || !Text(*name, path + ".name", false, out.name)) return false;
+    using S = LevelData::Shape;
     const Json* shape = Field(value, path, "shape");
-    std::string shapeName;
-    if (!shape || !Text(*shape, path + ".shape", false, shapeName)) return false;
-    if (shapeName == "box")
-      out.shape = LevelData::Shape::Box;
-    else if (shapeName == "cylinder")
-      out.shape = LevelData::Shape::Cylinder;
-    else if (shapeName == "sphere")
-      out.shape = LevelData::Shape::Sphere;
-    else
-      return Fail(path + ".shape", "'" + shapeName + "' is not box, cylinder or sphere");
+    if (!shape ||
+        !Choice(*shape, path + ".shape", {{"box", S::Box}, {"cylinder", S::Cylinder}, {"sphere", S::Sphere}}, out.shape))
+      return false;
     Json box = value;
     box.erase("name");
     box.erase("shape");

@@ -37,20 +37,11 @@ class Reader : public DataReader {
       const Json* rgb = Field(value, path, field);
       if (!rgb || !Rgb(*rgb, path + "." + field, *color)) return false;
     }
+    using P = OutfitData::Pattern;
     const Json* pattern = Field(value, path, "pattern");
-    std::string patternName;
-    if (!pattern || !Text(*pattern, path + ".pattern", false, patternName)) return false;
-    if (patternName == "belt")
-      out.pattern = OutfitData::Pattern::Belt;
-    else if (patternName == "stripes")
-      out.pattern = OutfitData::Pattern::Stripes;
-    else if (patternName == "checks")
-      out.pattern = OutfitData::Pattern::Checks;
-    else if (patternName == "sash")
-      out.pattern = OutfitData::Pattern::Sash;
-    else
-      return Fail(path + ".pattern", "'" + patternName + "' is not belt, stripes, checks or sash");
-    return true;
+    return pattern && Choice(*pattern, path + ".pattern",
+                             {{"belt", P::Belt}, {"stripes", P::Stripes}, {"checks", P::Checks}, {"sash", P::Sash}},
+                             out.pattern);
   }
 };
 

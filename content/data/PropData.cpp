@@ -32,17 +32,11 @@ class Reader : public DataReader {
 
   bool Piece(const Json& value, const std::string& path, PropData::Piece& out) {
     if (!Object(value, path, {"kind", "size", "position", "euler", "color"})) return false;
+    using K = PropData::Kind;
     const Json* kind = Field(value, path, "kind");
-    std::string kindName;
-    if (!kind || !Text(*kind, path + ".kind", false, kindName)) return false;
-    if (kindName == "box")
-      out.kind = PropData::Kind::Box;
-    else if (kindName == "cylinder")
-      out.kind = PropData::Kind::Cylinder;
-    else if (kindName == "sphere")
-      out.kind = PropData::Kind::Sphere;
-    else
-      return Fail(path + ".kind", "'" + kindName + "' is not box, cylinder or sphere");
+    if (!kind ||
+        !Choice(*kind, path + ".kind", {{"box", K::Box}, {"cylinder", K::Cylinder}, {"sphere", K::Sphere}}, out.kind))
+      return false;
     const Json* size = Field(value, path, "size");
     if (!size || !PositiveVector(*size, path + ".size", out.size)) return false;
     // The round meshes take one diameter: a second one would be silently ignored.
