@@ -15,7 +15,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/input/JoystickController.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/os/Os.h"

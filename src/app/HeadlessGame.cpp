@@ -11,7 +11,7 @@
 #include "app/RunDevices.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/NullAudioOutput.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"

@@ -11,7 +11,7 @@
 #include "match/PlayerPrefsKey.h"
 #include "menus/AudioManager.h"
 #include "menus/Helper.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"

@@ -32,7 +32,7 @@
 #include "app/RunDevices.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/NullAudioOutput.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/storage/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

@@ -6,7 +6,7 @@
 #include "SampleSceneFixture.h"
 #include "app/AppTestSupport.h"
 #include "app/DesktopShortcuts.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "scenes/MenuScene.h"
 #include "wardrobe/OutfitChanger.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WardrobeFixture.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
 
 namespace {
