@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 
 #include "app/CommandLine.h"
@@ -9,6 +10,8 @@
 namespace platform {
 class Engine;
 class HeadlessRunner;
+class Recorder;
+class Recording;
 }
 
 namespace NALVEX::Gumbrawl {
@@ -33,6 +36,19 @@ class HeadlessGame {
   /// Returns the number of failed script commands and dumps.
   static int PlayFixedStep(platform::Engine& engine, platform::HeadlessRunner& runner,
                            const CommandLine::Options& options, std::uint64_t framesAlone, std::ostream& out);
+
+  /// Plays `recording` back (the first --frames N frames, else all): a fresh engine with its
+  /// seed and starting settings, its scene, its frames. `beforeScene` prepares the engine
+  /// before the scene loads (a window's drawing); `stop` ends the replay early (a closed
+  /// window). Writes --dump-state at the end; a replay played whole whose final dump is not
+  /// the recorded run's says so on `err`. Returns the exit status (0, or kRunFailed).
+  static int Replay(const CommandLine::Options& options, const platform::Recording& recording, std::ostream& err,
+                    const std::function<void(platform::Engine&)>& beforeScene = {},
+                    const std::function<bool()>& stop = {});
+
+  /// The end of a run: --dump-state, then the recording's end line with the final dump's
+  /// digest. Returns the number of failures.
+  static int Finish(platform::Engine& engine, const CommandLine::Options& options, platform::Recorder* recorder);
 
   /// Writes the pretty dump of `engine` to `file` whole (through a temporary file and a
   /// rename, so a reader never sees half a dump); false, logged, if it cannot.
