@@ -81,9 +81,20 @@ Recorder::~Recorder() {
   }
 }
 
+void Recorder::NoteNetwork(std::vector<ReplayEvent>& into) {
+  if (const Reachability now = Os::NetworkReachability(); now != network) {
+    network = now;
+    ReplayEvent e = MakeEvent(ReplayEvent::Kind::Network);
+    e.network = now;
+    into.push_back(std::move(e));
+  }
+}
+
 void Recorder::NoteClick(std::string_view nameOrPath) {
   Recorder* r = gRecording;
   if (!r) return;
+  // What the click's listeners may ask of the network is what it was then.
+  if (!r->inFrame) r->NoteNetwork(r->frame.before);
   ReplayEvent e = MakeEvent(ReplayEvent::Kind::Click);
   e.text = std::string(nameOrPath);
   (r->inFrame ? r->clicks : r->frame.before).push_back(std::move(e));
@@ -96,6 +107,8 @@ void Recorder::BeginFrame() {
     adInstalls = Ads::Installs();
     frame.before.insert(frame.before.begin(), MakeEvent(ReplayEvent::Kind::AdReset));
   }
+  // The network is read by the frame's updates: as it stands when the frame begins.
+  NoteNetwork(frame.before);
 }
 
 void Recorder::TakeInput() {
@@ -140,12 +153,6 @@ void Recorder::TakeInput() {
     screen = size;
     ReplayEvent e = MakeEvent(Kind::Screen);
     e.at = size;
-    in.push_back(std::move(e));
-  }
-  if (const Reachability now = Os::NetworkReachability(); now != network) {
-    network = now;
-    ReplayEvent e = MakeEvent(Kind::Network);
-    e.network = now;
     in.push_back(std::move(e));
   }
   in.insert(in.end(), clicks.begin(), clicks.end());

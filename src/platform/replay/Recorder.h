@@ -20,7 +20,8 @@ class Engine;
 /// then one line a frame with the real delta and every input the game saw, taken where input
 /// reaches the game whatever fed it (a script, a bot, the window's devices, an ad network):
 /// the keys' edges, axis overrides, pointer samples, wheel and screen size as platform::Input
-/// holds them once the frame's platform-events step is over; the network as Os reports it;
+/// holds them once the frame's platform-events step is over; the network as Os reports it
+/// when each frame begins and at each click between frames;
 /// the clicks of scripts and bots (NoteClick); the ad notifications the hub delivered and the
 /// advertisement on screen; whether the frame was held.
 ///
@@ -60,6 +61,7 @@ class Recorder {
   explicit Recorder(Engine& engine);
   void BeginFrame();
   void TakeInput();
+  void NoteNetwork(std::vector<ReplayEvent>& into);
   void Write(const std::string& line);
 
   Engine& engine;

@@ -46,9 +46,9 @@ struct ReplayFrame {
   double delta = 0.0;
   /// The frame was held (an advertisement covered the game): only held-frame hooks ran.
   bool held = false;
-  /// Between the previous frame and this one (a script's clicks and service changes).
+  /// Between the previous frame and this one (a script's clicks, the network, service changes).
   std::vector<ReplayEvent> before;
-  /// In the frame's platform-events step: keys, axes, pointers, wheel, screen, network, a bot's clicks.
+  /// In the frame's platform-events step: keys, axes, pointers, wheel, screen, a bot's clicks.
   std::vector<ReplayEvent> input;
   /// The ad notifications delivered in this frame, in delivery order; ad ids count from the
   /// recording's start (the first ad object made after it is 1).
