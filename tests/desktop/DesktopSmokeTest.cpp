@@ -360,7 +360,8 @@ TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
 
 namespace fs = std::filesystem;
 
-const fs::path kShotScripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "screenshots";
+// Absolute while the tests still run in the build folder: __FILE__ may be relative to it.
+const fs::path kShotScripts = fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path() / "scripts" / "screenshots";
 // Half the README's 1280 × 720: the same layout at a quarter of the pixels to draw.
 constexpr glm::ivec2 kShotPixels{640, 360};
 
