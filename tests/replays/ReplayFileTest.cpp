@@ -65,6 +65,8 @@ TEST(ReplayFile, DamagedTruncatedForeignOrUnplayableReplaysExitTwoWithOneLine) {
       {"a line that is not JSON", with(3, "{\"frame\":3,\"dt\":0.03"), ":4: damaged: the line is not JSON"},
       {"a frame missing", with(3, lines[4]), ":4: frame 4 where frame 3 was due"},
       {"an unknown key", with(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"hyper\",true]]}"), "unknown key 'hyper'"},
+      {"a key name with a line break", with(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"a\\nb\",true]]}"),
+       "unknown key 'a\\x0ab'"},
       {"an unknown event", with(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"teleport\"]]}"), "unknown event 'teleport'"},
       {"a negative delta", with(2, "{\"frame\":2,\"dt\":-1}"), "the frame's delta is negative"},
       {"an end line that miscounts", with(lines.size() - 1, "{\"end\":{\"frames\":3,\"dumpDigest\":\"x\"}}"),
