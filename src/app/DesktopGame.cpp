@@ -136,15 +136,7 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
   window->Attach(engine);
   overlay.Attach(engine);
   std::unique_ptr<platform::Recorder> recorder;
-  if (!options.record.empty()) {
-    recorder = platform::Recorder::Start(
-        engine, {.file = options.record, .build = std::string(CommandLine::BuildVersion()), .scene = options.scene, .seed = options.seed},
-        error);
-    if (!recorder) {
-      err << "gumbrawl: " << error << "\n";
-      return kRunFailed;
-    }
-  }
+  if (!HeadlessGame::StartRecording(engine, options, err, recorder)) return kRunFailed;
   addDrawing(engine);
   if (!engine.LoadScene(options.scene)) return kRunFailed;
   if (options.autoplay) Autoplay::Attach(engine);

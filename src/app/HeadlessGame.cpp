@@ -34,16 +34,7 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
 
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   std::unique_ptr<platform::Recorder> recorder;
-  if (!options.record.empty()) {
-    std::string error;
-    recorder = platform::Recorder::Start(
-        engine, {.file = options.record, .build = std::string(CommandLine::BuildVersion()), .scene = options.scene, .seed = options.seed},
-        error);
-    if (!recorder) {
-      err << "gumbrawl: " << error << "\n";
-      return kRunFailed;
-    }
-  }
+  if (!HeadlessGame::StartRecording(engine, options, err, recorder)) return kRunFailed;
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);
   if (recorder) runner.SetAfterFrame([&recorder] { recorder->EndFrame(); });
@@ -53,6 +44,20 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   int failures =
       PlayFixedStep(engine, runner, options, runner.FramesFor(CommandLine::kDefaultSeconds), out);
   return failures + Finish(engine, options, recorder.get()) == 0 ? 0 : kRunFailed;
+}
+
+bool HeadlessGame::StartRecording(platform::Engine& engine, const CommandLine::Options& options, std::ostream& err,
+                                  std::unique_ptr<platform::Recorder>& recorder) {
+  if (options.record.empty()) return true;
+  std::string error;
+  recorder = platform::Recorder::Start(engine,
+                                       {.file = options.record,
+                                        .build = std::string(CommandLine::BuildVersion()),
+                                        .scene = options.scene,
+                                        .seed = options.seed},
+                                       error);
+  if (!recorder) err << "gumbrawl: " << error << "\n";
+  return recorder != nullptr;
 }
 
 int HeadlessGame::Finish(platform::Engine& engine, const CommandLine::Options& options, platform::Recorder* recorder) {

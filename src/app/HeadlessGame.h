@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
 #include "app/CommandLine.h"
 
@@ -45,6 +46,11 @@ class HeadlessGame {
   static int Replay(const CommandLine::Options& options, const platform::Recording& recording, std::ostream& err,
                     const std::function<void(platform::Engine&)>& beforeScene = {},
                     const std::function<bool()>& stop = {});
+
+  /// With --record, starts recording `engine` (made, its scene not loaded yet) into `recorder`;
+  /// false, with one line on `err`, when the file cannot be written.
+  static bool StartRecording(platform::Engine& engine, const CommandLine::Options& options, std::ostream& err,
+                             std::unique_ptr<platform::Recorder>& recorder);
 
   /// The end of a run: --dump-state, then the recording's end line with the final dump's
   /// digest. Returns the number of failures.

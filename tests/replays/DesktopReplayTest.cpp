@@ -47,4 +47,23 @@ TEST(DesktopSmokeReplay, AGamePlayedInTheWindowWithKeysAndMouseReplaysHeadlessTo
   EXPECT_NE(played.find("\"scene\": \"SampleScene\""), std::string::npos) << "Enter took the player into the game";
 }
 
+// The other way round: a headless recording (the purchase) played in the window, drawn and
+// paced frame by frame, ends in the recorded state too; the window's own devices feed nothing.
+TEST(DesktopSmokeReplay, AHeadlessRecordingReplaysInTheWindowToTheSameDump) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  const fs::path corpus = kScripts.parent_path() / "tests" / "replays";
+  apptest::TempDir scratch;
+  const std::string command = "cd " + apptest::ShellQuote(scratch.path.string()) +
+                              " && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                              apptest::ShellQuote(GUMBRAWL_EXE) + " --replay " +
+                              apptest::ShellQuote((corpus / "purchase.replay").string()) +
+                              " --dump-state replayed.json >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  const std::string err = apptest::ReadFile(scratch / "err.txt");
+  if (err.find("(try --headless)") != std::string::npos) GTEST_SKIP() << err;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  EXPECT_TRUE(apptest::ReadFile(scratch / "replayed.json") == apptest::ReadFile(corpus / "purchase.dump.json"))
+      << "the window's replay ends elsewhere";
+}
+
 }  // namespace
