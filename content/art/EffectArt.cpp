@@ -1,6 +1,7 @@
 #include "art/EffectArt.h"
 
 #include "combat/DamagePopUp.h"
+#include "combat/ParticleManager.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -46,8 +47,10 @@ platform::SceneObject& EffectArt::HitFx(platform::Scene& scene, platform::Transf
 
 platform::SceneObject& EffectArt::Confetti(platform::Scene& scene, platform::Transform& parent) {
   platform::SceneObject& o = scene.CreateObject("ConfettiBlastRainbow", &parent);
+  // The level-completion bursts are never removed by their spawner, so a copy ends itself; its
+  // cycle runs as long as an unlock copy lives, so both go at the same moment.
   o.AddComponent<ParticleSystem>(ParticleSystem::Def{
-      .duration = 1.f,
+      .duration = ParticleManager::kEffectLifetime,
       .looping = false,
       .maxParticles = 120,
       .rateOverTime = 0.f,
@@ -62,6 +65,7 @@ platform::SceneObject& EffectArt::Confetti(platform::Scene& scene, platform::Tra
       .shape = ParticleSystem::Shape::Sphere,
       .radius = 0.3f,
       .gravity = {0.f, -5.f, 0.f},
+      .stopAction = ParticleSystem::StopAction::Destroy,
   });
   return o;
 }

@@ -18,13 +18,7 @@ using Json = DataReader::Json;
 class Reader : public DataReader {
  public:
   bool Box(const Json& value, const std::string& path, LevelData::Box& out) {
-    const Json* center;
-    const Json* size;
-    const Json* color;
-    return Object(value, path, {"center", "size", "color"}) && (center = Field(value, path, "center")) &&
-           Vector(*center, path + ".center", out.center) && (size = Field(value, path, "size")) &&
-           PositiveVector(*size, path + ".size", out.size) && (color = Field(value, path, "color")) &&
-           Color(*color, path + ".color", out.color);
+    return Object(value, path, {"center", "size", "color"}) && BoxFields(value, path, out);
   }
 
   bool Prop(const Json& value, const std::string& path, LevelData::Prop& out) {
@@ -36,10 +30,18 @@ class Reader : public DataReader {
     if (!shape ||
         !Choice(*shape, path + ".shape", {{"box", S::Box}, {"cylinder", S::Cylinder}, {"sphere", S::Sphere}}, out.shape))
       return false;
-    Json box = value;
-    box.erase("name");
-    box.erase("shape");
-    return Box(box, path, out.box);
+    // Read in place: a copy of a value recurses as deep as the value nests.
+    return BoxFields(value, path, out.box);
+  }
+
+  // The box's own fields of an object already checked for unknown ones.
+  bool BoxFields(const Json& value, const std::string& path, LevelData::Box& out) {
+    const Json* center;
+    const Json* size;
+    const Json* color;
+    return (center = Field(value, path, "center")) && Vector(*center, path + ".center", out.center) &&
+           (size = Field(value, path, "size")) && PositiveVector(*size, path + ".size", out.size) &&
+           (color = Field(value, path, "color")) && Color(*color, path + ".color", out.color);
   }
 
   bool Spawn(const Json& value, const std::string& path, LevelData::SpawnPoint& out) {

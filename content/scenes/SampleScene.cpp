@@ -262,6 +262,11 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   claim.adType = AdKind::Rewarded;
   claim.rewardType = AdManager::RewardType::DoubleRewards;
   Bind(ui.claimButton, claim, &AdViewer::ViewAd);
+  // Each board is doubled once: the button goes once a claim has paid (the next board shows it again).
+  const Ref<SceneObject> claimObject = ui.claimButton->Object();
+  gc.onRewardsDoubled.AddListener([claimObject] {
+    if (claimObject) claimObject->SetActive(false);
+  });
   ui.attackControl->onPointerDown.AddListener([reader](const platform::PointerEventData&) {
     if (reader) reader->IsAttacking(true);
   });

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -82,7 +83,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   Parsed parsed;
   const auto fail = [&parsed](const std::string& message) {
     parsed.exitCode = kUsageError;
-    parsed.error = "gumbrawl: " + message;
+    // Arguments are echoed; escaped, the message stays one line whatever they hold.
+    parsed.error = "gumbrawl: " + platform::Log::OneLine(message);
     return parsed;
   };
 

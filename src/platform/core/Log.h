@@ -16,6 +16,9 @@ class Log {
   static void Write(std::string_view line);
   /// Replaces the sink; an empty sink restores stderr. Returns the previous sink.
   static Sink SetSink(Sink sink);
+  /// `text` made safe to echo inside one line: control characters (line breaks, tabs, escape
+  /// sequences) become `\n`, `\t`, `\r` or `\xNN`; everything else, UTF-8 included, is kept.
+  static std::string OneLine(std::string_view text);
 };
 
 /// Captures every log line while it lives (and restores the previous sink after).
