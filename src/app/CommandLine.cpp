@@ -107,8 +107,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       ->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Desktop: save the last frame drawn as FILE.png, then exit")
       ->type_name("FILE");
-  app.add_option("--width", width, "Desktop window width in points (default 1280)")->type_name("W");
-  app.add_option("--height", height, "Desktop window height in points (default 720)")->type_name("H");
+  app.add_option("--width", width, "Screen width the layout is made for, in points (default 1280); the desktop window's")->type_name("W");
+  app.add_option("--height", height, "Screen height the layout is made for, in points (default 720); the desktop window's")->type_name("H");
 
   std::vector<const char*> argv{"gumbrawl"};
   for (const std::string& a : args) argv.push_back(a.c_str());
