@@ -201,7 +201,8 @@ void BM_RenderArenaFrame(benchmark::State& state) {
   state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
   if (const char* file = std::getenv("GUMBRAWL_BENCH_PNG")) Screenshot::Capture(file, kFrame, gl.error);
 }
-BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Real time: the main thread only records the draws; Mesa's rasteriser threads do the work.
+BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -239,4 +240,4 @@ void BM_RenderFightingWave(benchmark::State& state) {
   state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
   if (const char* file = std::getenv("GUMBRAWL_BENCH_WAVE_PNG")) Screenshot::Capture(file, kFrame, gl.error);
 }
-BENCHMARK(BM_RenderFightingWave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFightingWave)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
