@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,7 @@ class Component : public Trackable {
   friend class SceneObject;
   friend class Scene;
   friend class DelayedCalls;
+  friend class ComponentCast;
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
   bool CallByName(const std::string& name);
@@ -131,6 +133,7 @@ class Component : public Trackable {
   SceneObject* owner = nullptr;
   std::string_view typeName;
   Cloner cloner = nullptr;
+  std::uint32_t kind = 0;  // ComponentCast's number of the concrete class
   std::map<std::string, std::function<void(Component&, const CallArg&)>, std::less<>> calls;
   std::uint64_t creationOrder = 0;
   bool enabled = true;

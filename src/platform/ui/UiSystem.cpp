@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/input/Input.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -22,7 +23,7 @@ template <class Deliver>
 void Send(const Ref<Component>& target, Deliver deliver) {
   Component* c = target.Get();
   if (!c || !c->IsActiveAndEnabled()) return;
-  if (auto* handler = dynamic_cast<PointerHandler*>(c)) deliver(*handler);
+  if (auto* handler = ComponentCast::To<PointerHandler>(c)) deliver(*handler);
 }
 
 void CollectCanvases(const Transform& t, bool screenOnly, std::vector<Canvas*>& out) {
@@ -123,7 +124,7 @@ Component* UiSystem::FindHandler(SceneObject* from, unsigned kind) {
   for (Transform* t = from ? &from->GetTransform() : nullptr; t; t = t->Parent()) {
     for (const auto& c : t->Object().Components()) {
       if (!c->IsActiveAndEnabled()) continue;
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->HandledPointerEvents() & kind))
+      if (auto* h = ComponentCast::To<PointerHandler>(c.get()); h && (h->HandledPointerEvents() & kind))
         return c.get();
     }
   }
@@ -179,7 +180,7 @@ void UiSystem::Press(Track& track, glm::vec2 position) {
 void UiSystem::Move(Track& track, glm::vec2 position) {
   const glm::vec2 delta = position - track.position;
   track.position = position;
-  const auto* dragger = dynamic_cast<const PointerHandler*>(track.dragHandler.Get());
+  const auto* dragger = ComponentCast::To<PointerHandler>(track.dragHandler.Get());
   if (!track.dragging && dragger &&
       glm::length(position - track.pressPosition) >= dragger->DragThreshold()) {
     track.dragging = true;
