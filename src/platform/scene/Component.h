@@ -47,6 +47,8 @@ class Component : public Trackable {
   void SetEnabled(bool value);
   /// Enabled and on an object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  /// True from its (or its object's) destroy until it is gone at the end of the frame.
+  bool IsDestroying() const { return destroying; }
 
   /// The component's class name without namespaces (for logs and state dumps).
   std::string_view TypeName() const { return typeName; }

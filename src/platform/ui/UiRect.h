@@ -61,6 +61,13 @@ class UiRect : public Component {
 
   /// Places the Transform from the layout values (ancestors first).
   void Sync();
+  /// Sync() of this rectangle alone, its parent's rectangle (LocalRect) given: the layout pass
+  /// hands it down, parents placed first. nullptr: the parent has no rectangle.
+  void SyncSelfIn(const Rect2D* parentRect);
+  /// Size() with the parent's size given.
+  glm::vec2 SizeIn(glm::vec2 parentSize) const;
+  /// LocalRect() of a rectangle `size` big.
+  Rect2D RectOfSize(glm::vec2 size) const;
 
   /// True: pointers only reach children where they are inside this rectangle too (a scroll
   /// view's viewport clips its content).
@@ -73,7 +80,7 @@ class UiRect : public Component {
 
  private:
   friend class Canvas;
-  glm::vec2 AnchorPoint() const;
+  glm::vec2 AnchorPointIn(const Rect2D& parentRect) const;
   /// The canvas on this object when it drives this rectangle (a root screen-space one).
   const Canvas* DrivingCanvas() const;
   void SyncSelf();

@@ -46,16 +46,42 @@ void CollectGraphics(const Transform& t, bool isRoot, std::vector<Graphic*>& out
   for (const Transform* child : t.Children()) CollectGraphics(*child, false, out);
 }
 
-void LayOut(const Transform& t) {
+// A placed rectangle as the layout pass hands it to its children.
+struct PlacedRect {
+  const UiRect* rect;
+  glm::vec2 size;
+  Rect2D local;
+};
+
+// Parents before children, so each child anchors to the rectangle its parent just got instead
+// of placing the whole chain above it again.
+void LayOut(const Transform& t, const PlacedRect* parent) {
   SceneObject& o = t.Object();
   if (!o.ActiveInHierarchy()) return;
-  if (UiRect* r = o.GetComponent<UiRect>()) r->Sync();
-  for (HorizontalLayout* layout : o.GetComponents<HorizontalLayout>())
-    if (layout->Enabled()) layout->Arrange();
-  for (const Transform* child : t.Children()) LayOut(*child);
+  UiRect* r = o.GetComponent<UiRect>();
+  const bool handed = r && parent && r->ParentRect() == parent->rect;
+  if (handed)
+    r->SyncSelfIn(&parent->local);
+  else if (r)
+    r->Sync();
+  // By index, as a pass over the object's components that nothing here adds to.
+  const auto& components = o.Components();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (auto* layout = ComponentCast::To<HorizontalLayout>(components[i].get());
+        layout && !layout->IsDestroying() && layout->Enabled())
+      layout->Arrange();
+  PlacedRect placed{};
+  if (r) {
+    // After the layouts: one may have sized its own rectangle to its row.
+    placed.rect = r;
+    placed.size = handed ? r->SizeIn(parent->size) : r->Size();
+    placed.local = r->RectOfSize(placed.size);
+  }
+  for (const Transform* child : t.Children()) LayOut(*child, r ? &placed : nullptr);
   // Content sizes are final only once the children are laid out.
-  for (ScrollView* view : o.GetComponents<ScrollView>())
-    if (view->Enabled()) view->ClampContent();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (auto* view = ComponentCast::To<ScrollView>(components[i].get()); view && !view->IsDestroying() && view->Enabled())
+      view->ClampContent();
 }
 
 bool InsideClippingAncestors(const SceneObject& object, glm::vec2 screen) {
@@ -85,7 +111,7 @@ void UiSystem::Step(FrameStep step) {
 void UiSystem::UpdateLayout() {
   std::vector<Canvas*> canvases;
   for (const Transform* root : scene.Roots()) CollectCanvases(*root, false, canvases);
-  for (Canvas* c : canvases) LayOut(c->GetTransform());
+  for (Canvas* c : canvases) LayOut(c->GetTransform(), nullptr);
 }
 
 std::vector<Canvas*> UiSystem::LiveCanvases() const {
