@@ -107,15 +107,26 @@ void UiRect::SyncSelfIn(const Rect2D* parentRect) {
   written = glm::vec2(t.LocalPosition());
   synced = true;
   writePending = false;
+  placedInPass = currentPass;
 }
 
 void UiRect::Sync() {
   // Ancestors first: this rectangle's anchor point depends on its parent's rectangle only
   // through sizes, but a parent's own pending Transform change must be adopted before a
-  // child reads the chain's matrices.
-  if (UiRect* parent = ParentRect()) parent->Sync();
+  // child reads the chain's matrices. In a layout pass a parent placed in it is up to date:
+  // nothing but the pass moves rectangles meanwhile, and what it moves it places again.
+  if (UiRect* parent = ParentRect(); parent && !(currentPass != 0 && parent->placedInPass == currentPass))
+    parent->Sync();
   SyncSelf();
 }
+
+UiRect::LayoutPass::LayoutPass() {
+  static std::uint64_t passes = 0;
+  previous = currentPass;
+  currentPass = ++passes;
+}
+
+UiRect::LayoutPass::~LayoutPass() { currentPass = previous; }
 
 UiRect* UiRect::ParentRect() const {
   const Transform* parent = GetTransform().Parent();

@@ -109,6 +109,7 @@ void UiSystem::Step(FrameStep step) {
 }
 
 void UiSystem::UpdateLayout() {
+  const UiRect::LayoutPass pass;
   std::vector<Canvas*> canvases;
   for (const Transform* root : scene.Roots()) CollectCanvases(*root, false, canvases);
   for (Canvas* c : canvases) LayOut(c->GetTransform(), nullptr);
