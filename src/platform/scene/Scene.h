@@ -86,14 +86,14 @@ class Scene {
     std::vector<T*> out;
     for (Component* c : components)
       if (c && !c->destroying && c->owner->ActiveInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentCast::To<T>(c)) out.push_back(t);
     return out;
   }
   template <class T>
   T* FindComponent() const {
     for (Component* c : components)
       if (c && !c->destroying && c->owner->ActiveInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ComponentCast::To<T>(c)) return t;
     return nullptr;
   }
 
