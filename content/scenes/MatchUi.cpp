@@ -14,6 +14,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 
 namespace NALVEX::Gumbrawl {
@@ -66,7 +67,7 @@ platform::Image& LevelPictureHolder(platform::Scene& scene, const std::string& n
 
 void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, MatchUi::Refs& refs) {
   SceneObject& hud = Fill(scene, "Hud", canvas);
-  SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {720.f, 90.f});
+  SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {720.f, 90.f});
   auto& row = panel.AddComponent<platform::HorizontalLayout>();
   row.spacing = 6.f;
   row.childAlignment = Alignment::MiddleCenter;
@@ -76,7 +77,7 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
 
   refs.levelName = Label(Place(scene, "LevelName", hud, {0.f, 1.f}, {0.f, 1.f}, {24.f, -20.f}, {300.f, 40.f}), "", 26.f,
                          kWhite, Alignment::UpperLeft);
-  refs.waveTitle = Label(Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {300.f, 44.f}), "", 34.f);
+  refs.waveTitle = Label(Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -126.f}, {300.f, 40.f}), "", 32.f);
 
   SceneObject& enemies = Place(scene, "EnemiesInfo", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -20.f}, {220.f, 32.f});
   auto& enemyRow = enemies.AddComponent<platform::HorizontalLayout>();
@@ -89,7 +90,7 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
     indicator.SetActive(false);
   }
 
-  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 150.f}, {96.f, 96.f});
+  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 128.f}, {88.f, 88.f});
   refs.warning = Picture(warning, SpriteArt::kWarning);
   warning.SetActive(false);
 }
@@ -113,7 +114,7 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
 
   // Under the level's name, clear of the fighter at the bottom of the view.
-  SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {300.f, 24.f});
+  SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {200.f, 24.f});
   Panel(bar, ColorFromBytes(20, 20, 30, 200), false, 0.6f);
   Label(Place(scene, "RageLabel", bar, {0.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {80.f, 28.f}), "RAGE", 22.f,
         kWhite, Alignment::MiddleRight);
@@ -130,9 +131,8 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
 void BuildMenu(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
   SceneObject& menu = Fill(scene, "Menu", canvas);
   refs.menu = menu;
-  Label(Place(scene, "Title", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {600.f, 90.f}), "GUMBRAWL", 72.f,
-        ColorFromBytes(255, 220, 60));
-  SceneObject& play = Place(scene, "PlayButton", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -80.f}, {260.f, 84.f});
+  // The fighter stands in the middle between waves: the menu keeps to the edges around it.
+  SceneObject& play = Place(scene, "PlayButton", menu, {1.f, 0.5f}, {1.f, 0.5f}, {-24.f, 100.f}, {260.f, 84.f});
   refs.playButton = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 40.f);
 
   SceneObject& on = Place(scene, "SoundOnButton", menu, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {64.f, 64.f});
@@ -150,14 +150,14 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
   SceneObject& board = Fill(scene, "ScoreBoard", canvas);
   refs.scoreBoard = board;
   Picture(board, "", kDim, true);  // covers the menu under it
-  SceneObject& card = Place(scene, "Card", board, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 440.f});
+  SceneObject& card = Place(scene, "Card", board, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {540.f, 400.f});
   Panel(card, ColorFromBytes(245, 240, 230), false, 1.4f);
   refs.matchResult = Picture(Place(scene, "MatchResult", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {120.f, 120.f}),
                              SpriteArt::kMatchWin);
-  Label(Place(scene, "EarnedLabel", card, {0.5f, 1.f}, {0.5f, 1.f}, {-70.f, -160.f}, {200.f, 40.f}), "EARNED", 26.f, kInk);
-  refs.earnedCoins = Label(Place(scene, "EarnedCoins", card, {0.5f, 1.f}, {0.5f, 1.f}, {90.f, -160.f}, {160.f, 40.f}), "0",
+  Label(Place(scene, "EarnedLabel", card, {0.5f, 1.f}, {1.f, 1.f}, {-4.f, -150.f}, {170.f, 40.f}), "EARNED", 26.f, kInk);
+  refs.earnedCoins = Label(Place(scene, "EarnedCoins", card, {0.5f, 1.f}, {0.f, 1.f}, {4.f, -150.f}, {160.f, 40.f}), "0",
                            32.f, kInk);
-  SceneObject& total = Place(scene, "Total", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -220.f}, {300.f, 48.f});
+  SceneObject& total = Place(scene, "Total", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -204.f}, {300.f, 48.f});
   SceneObject& target = Place(scene, "CoinTarget", total, {0.f, 0.5f}, {0.5f, 0.5f}, {30.f, 0.f}, {44.f, 44.f});
   Picture(target, SpriteArt::kCoin);
   refs.coinTarget = target;
@@ -165,11 +165,11 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
                           kInk, Alignment::MiddleLeft);
   refs.coinOrigin = Place(scene, "CoinOrigin", card, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -90.f}, {10.f, 10.f});
 
-  SceneObject& claim = Place(scene, "ClaimButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {-125.f, 30.f}, {220.f, 76.f});
+  SceneObject& claim = Place(scene, "ClaimButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {-125.f, 28.f}, {220.f, 76.f});
   refs.claimButton = ButtonOn(scene, claim, SpriteArt::kButton, ColorFromBytes(250, 200, 60), "CLAIM x2", 30.f);
   refs.claimAnimator = claim.AddComponent<platform::Animator>(BoardButtonController());
   claim.SetActive(false);
-  SceneObject& next = Place(scene, "NextWaveButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {125.f, 30.f}, {220.f, 76.f});
+  SceneObject& next = Place(scene, "NextWaveButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {125.f, 28.f}, {220.f, 76.f});
   refs.nextWaveButton = ButtonOn(scene, next, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "NEXT", 30.f);
   refs.nextWaveAnimator = next.AddComponent<platform::Animator>(BoardButtonController());
   next.SetActive(false);
@@ -194,7 +194,7 @@ void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& 
   SceneObject& face = Fill(scene, "Face", cell);
   bar.image = Picture(face, SpriteArt::kCellFace);
   bar.image->sliced = true;
-  SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 2.f}, {22.f, 22.f});
+  SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 6.f}, {22.f, 22.f});  // clear of the pulse
   bar.bossIcon = Picture(icon, SpriteArt::kBossIcon);
   icon.SetActive(false);
   auto& pulse = cell.AddComponent<platform::ClipPlayer>();
@@ -229,6 +229,7 @@ MatchUi::Refs MatchUi::Build(platform::Scene& scene, int indicatorCount) {
   auto& canvas = canvasObject.AddComponent<platform::Canvas>();
   canvas.referenceResolution = {kReferenceWidth, kReferenceHeight};
   canvas.matchWidthOrHeight = 0.5f;
+  canvasObject.AddComponent<ScreenFit>();
   refs.canvas = canvasObject;
   // Drawn in this order: the fight's read-outs, the controls, then the overlays above them.
   BuildHud(scene, canvasObject, indicatorCount, refs);

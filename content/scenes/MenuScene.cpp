@@ -18,6 +18,7 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/MatchUi.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -105,11 +106,12 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   SceneObject& screen = Fill(scene, "LoadingScreen", loader);
   Picture(screen, "", ColorFromBytes(16, 20, 36), true);  // opaque, and swallows taps under it
   LoadingArt(scene, screen);
-  Label(Place(scene, "Label", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 90.f}, {600.f, 80.f}), "LOADING...", 52.f);
   ui.loadingScreen = screen;
 
   SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
   Panel(bar, ColorFromBytes(50, 56, 80), false, 0.8f);
+  // On the bar, so it goes with the bar when the continue button takes its place.
+  Label(Place(scene, "Label", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 40.f}, {600.f, 80.f}), "LOADING...", 52.f);
   SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
   Panel(fill, ColorFromBytes(90, 210, 90), false, 0.8f);
   auto& slider = bar.AddComponent<platform::Slider>();
@@ -200,6 +202,7 @@ void MenuScene::Build(platform::Scene& scene) {
   auto& canvas = canvasObject.AddComponent<platform::Canvas>();
   canvas.referenceResolution = {MatchUi::kReferenceWidth, MatchUi::kReferenceHeight};
   canvas.matchWidthOrHeight = 0.5f;
+  canvasObject.AddComponent<ScreenFit>();
   ui.canvas = canvasObject;
   BuildFront(scene, canvasObject, ui);
   BuildLoader(scene, canvasObject, ui);
