@@ -7,8 +7,12 @@
 #include "art/OutfitArt.h"
 #include "art/PixelCanvas.h"
 #include "art/SpriteArt.h"
+#include "helpers/AnimPlayer.h"
 #include "helpers/LevelManager.h"
 #include "menus/AudioPlayer.h"
+#include "platform/anim/Clip.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/Assert.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextureRegistry.h"
@@ -84,6 +88,25 @@ std::vector<std::string> RegisterPropIcons(const OutfitChanger& fighter) {
   return names;
 }
 
+
+// A panel's opening: it grows into place from a little smaller. Played backwards, it closes.
+Helpers::AnimPlayer& PanelTransition(SceneObject& panel) {
+  static const auto opening = [] {
+    auto made = platform::Clip::Create(
+        {.name = "PanelOpen",
+         .length = WardrobeUi::kPanelTransitionSeconds,
+         .tracks = {platform::ClipTrack::LocalScale(
+             "", {{0.f, glm::vec3(0.92f, 0.92f, 1.f)}, {WardrobeUi::kPanelTransitionSeconds, glm::vec3(1.f)}})}});
+    PLATFORM_ASSERT(made.Ok(), "WardrobeUi: the panel clip is broken");
+    return made.value;
+  }();
+  auto& clips = panel.AddComponent<platform::ClipPlayer>();
+  clips.playAutomatically = false;
+  clips.clip = opening;
+  auto& player = panel.AddComponent<Helpers::AnimPlayer>();
+  player.anim = clips;
+  return player;
+}
 
 platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, platform::Color color, const char* text) {
@@ -270,15 +293,16 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
   wallet.OnCoinsUpdated.AddListener([shop] {
     if (shop) shop->UpdateWalletCoins();
   });
-  refs.wardrobeButton->onClick.AddListener([menu, panel] {
-    if (menu) menu->SetActive(false);
-    if (panel) panel->SetActive(true);
+  // The menu and the wardrobe hand over: the one shown closes backwards, then the other opens.
+  const Ref<Helpers::AnimPlayer> menuTransition = PanelTransition(*menu);
+  const Ref<Helpers::AnimPlayer> wardrobeTransition = PanelTransition(*refs.panel);
+  refs.wardrobeButton->onClick.AddListener([menuTransition, panel] {
+    if (menuTransition) menuTransition->TogglePanel(panel);
   });
   Bind(refs.backButton, wardrobe, &CharacterSelection::OnBackButtonClicked);
   // Closing the panel is its own binding, after the wardrobe has settled what is worn.
-  refs.backButton->onClick.AddListener([menu, panel] {
-    if (panel) panel->SetActive(false);
-    if (menu) menu->SetActive(true);
+  refs.backButton->onClick.AddListener([wardrobeTransition, menu] {
+    if (wardrobeTransition) wardrobeTransition->TogglePanel(menu);
   });
   // Either tab flips to the other list, the one shown included.
   Bind(refs.outfitTab, wardrobe, &CharacterSelection::ToggleItemCategory);
