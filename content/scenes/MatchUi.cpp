@@ -14,6 +14,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/ColourMark.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 
@@ -86,9 +87,24 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
   for (int i = 0; i < indicatorCount; ++i) {
     SceneObject& indicator =
         Place(scene, "Indicator" + std::to_string(i), enemies, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {28.f, 28.f});
-    refs.indicators.emplace_back(Picture(indicator, SpriteArt::kIndicator));
+    platform::Image& dot = Picture(indicator, SpriteArt::kIndicator);
+    refs.indicators.emplace_back(dot);
+    // A knockout ticks the dot as well as colouring it.
+    SceneObject& tick = Place(scene, "KnockedOut", indicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {20.f, 20.f});
+    Picture(tick, SpriteArt::kTick, kInk);
+    auto& mark = indicator.AddComponent<ColourMark>();
+    mark.watched = dot;
+    {
+      const platform::Color32 k = MatchUi::kKilledIndicatorColor;
+      mark.when = ColorFromBytes(k.r, k.g, k.b, k.a);
+    }
+    mark.mark = tick;
+    tick.SetActive(false);
     indicator.SetActive(false);
   }
+  // What the dots count, under them.
+  Label(Place(scene, "EnemiesCaption", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -56.f}, {220.f, 22.f}), "KNOCKOUTS", 18.f,
+        ColorFromBytes(220, 225, 235), Alignment::MiddleRight);
 
   SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 128.f}, {88.f, 88.f});
   refs.warning = Picture(warning, SpriteArt::kWarning);
@@ -194,6 +210,14 @@ void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& 
   SceneObject& face = Fill(scene, "Face", cell);
   bar.image = Picture(face, SpriteArt::kCellFace);
   bar.image->sliced = true;
+  // A won wave's cell gets a tick on its green, so it does not read by colour alone.
+  SceneObject& done = Place(scene, "Won", face, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {16.f, 16.f});
+  Picture(done, SpriteArt::kTick, kInk);
+  auto& won = cell.AddComponent<ColourMark>();
+  won.watched = bar.image;
+  won.when = {0.f, 1.f, 0.f, 1.f};
+  won.mark = done;
+  done.SetActive(false);
   SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 6.f}, {22.f, 22.f});  // clear of the pulse
   bar.bossIcon = Picture(icon, SpriteArt::kBossIcon);
   icon.SetActive(false);

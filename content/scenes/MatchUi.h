@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Color32.h"
 #include "platform/input/Joystick.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/Slider.h"
@@ -37,6 +39,9 @@ class MatchUi {
   /// Layout units of the reference screen.
   static constexpr float kReferenceWidth = 1280.f;
   static constexpr float kReferenceHeight = 720.f;
+  /// An enemy indicator's colour before and after its knockout (which also ticks it).
+  static constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
+  static constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
 
   struct Refs {
     platform::Ref<platform::SceneObject> canvas;

@@ -48,8 +48,6 @@ using platform::Ref;
 using platform::SceneObject;
 using namespace SceneWiring;
 
-constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
-constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
 // The camera looks at the fighter's chest.
 constexpr glm::vec3 kLookAtOffset{0.f, 0.75f, 0.f};
 
@@ -220,8 +218,8 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   gc.levels = built.levels;
   gc.waveTitleText = ui.waveTitle;
   gc.enemiesInfo = ui.indicators;
-  gc.defaultColor = kIndicatorColor;
-  gc.killedEnemyColor = kKilledIndicatorColor;
+  gc.defaultColor = MatchUi::kIndicatorColor;
+  gc.killedEnemyColor = MatchUi::kKilledIndicatorColor;
   gc.levelInfoPanel = ui.levelInfoPanel;
   gc.levelInfoBar = ui.cellTemplate;
   gc.currentLevelImage = ui.currentLevelImage;
