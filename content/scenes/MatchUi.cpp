@@ -15,6 +15,7 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/ColourMark.h"
+#include "scenes/EdgeMarkers.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 
@@ -28,6 +29,9 @@ using platform::ColorFromBytes;
 using platform::SceneObject;
 using platform::UiRect;
 using namespace UiBuild;
+
+// At most two enemies fight at once, and a boss wave may have a boss and its replacements.
+constexpr int kEdgeMarkerCount = 4;
 
 // A pop: scale 0 to a little over 1 and back to 1 (the score board's buttons, the banner).
 std::shared_ptr<const platform::Clip> Pop(const char* name) {
@@ -114,6 +118,21 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
 void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
   SceneObject& controls = Fill(scene, "Controls", canvas);
   refs.controls = controls;
+
+  // Under the controls: an enemy the camera does not see gets a marker at the edge, pointing at it.
+  SceneObject& edge = Fill(scene, "EdgeMarkers", controls);
+  auto& markers = edge.AddComponent<EdgeMarkers>();
+  for (int i = 0; i < kEdgeMarkerCount; ++i) {
+    SceneObject& marker =
+        Place(scene, "EdgeMarker" + std::to_string(i), edge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f});
+    Picture(marker, SpriteArt::kIndicator, ColorFromBytes(230, 40, 40, 230));
+    // The pointer sticks out on the enemy's side; the marker turns to aim it.
+    Picture(Place(scene, "Pointer", marker, {1.f, 0.5f}, {0.f, 0.5f}, {-2.f, 0.f}, {16.f, 12.f}), "",
+            ColorFromBytes(230, 40, 40, 230));
+    markers.markers.emplace_back(marker);
+    marker.SetActive(false);
+  }
+  refs.edgeMarkers = markers;
 
   SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
   Picture(stick, SpriteArt::kJoystickBack, kWhite, true);
