@@ -64,9 +64,10 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
   // Clear of the title above, Play between them and the row of buttons below.
   FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f});
-  ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {120.f, 120.f}),
+  // The logo and title keep to the top, above the band where notices hang.
+  ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {88.f, 88.f}),
                           SpriteArt::kMatchWin);
-  Label(Place(scene, "Title", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -170.f}, {700.f, 100.f}), "GUMBRAWL", 88.f,
+  Label(Place(scene, "Title", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {640.f, 76.f}), "GUMBRAWL", 76.f,
         ColorFromBytes(255, 220, 60));
 
   SceneObject& play = Place(scene, "PlayButton", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {300.f, 96.f});

@@ -14,6 +14,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/backends/desktop/AdOverlay.h"
 #include "platform/backends/headless/StateDump.h"
 #include "platform/input/Input.h"
 #include "platform/os/HeadlessOs.h"
@@ -34,7 +35,9 @@
 //   - what is out of sight: wholly under an opaque element drawn after it (the menu under a
 //     loading screen), or not drawn at all (alpha 0).
 // Between waves and in the wardrobe the player's fighter, as the main camera sees it, counts as
-// an element too: the menu's title and buttons must leave it in view.
+// an element too: the menu's title and buttons must leave it in view. The desktop's notices
+// ("Copied to the clipboard", drawn by its overlay over the game) count where a screen offers a
+// share, their size estimated from the text.
 namespace {
 
 using Json = platform::StateDump::Json;
@@ -132,10 +135,26 @@ class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
     return {"(the player's fighter)", "fighter", box, 1.f, false};
   }
 
+  // The desktop overlay's notice over the game, as a plated line of text.
+  static std::vector<Element> Notices(glm::vec2 screen) {
+    platform::AdOverlay overlay;
+    overlay.Notify("Copied to the clipboard");
+    std::vector<Element> out;
+    for (const platform::AdOverlay::Label& l : overlay.Compose(screen).labels) {
+      const float halfW = 0.3f * l.pixelSize * static_cast<float>(l.text.size()) + l.padding;
+      const float halfH = 0.6f * l.pixelSize + l.padding;
+      const float cy = screen.y - l.centre.y;
+      out.push_back({"(desktop notice)", "notice", {l.centre.x - halfW, cy - halfH, l.centre.x + halfW, cy + halfH}, 1.f});
+    }
+    return out;
+  }
+
   // Checks one screen; failures name the screen, the size and the elements.
-  void Check(const std::string& screenName, bool withFighter = false) {
+  void Check(const std::string& screenName, bool withFighter = false, bool withNotice = false) {
     std::vector<Element> all = Elements();
     if (withFighter) all.push_back(Fighter());
+    if (withNotice)
+      for (const Element& e : Notices(platform::Input::ScreenSize())) all.push_back(e);
     const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
     constexpr float kSlack = 0.5f;  // rounding of the dump
     const auto backdrop = [&](const Element& e) {
@@ -146,7 +165,8 @@ class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i].alpha <= 0.f) hidden[i] = true;
       for (std::size_t j = i + 1; j < all.size() && !hidden[i]; ++j) {
-        if (all[j].kind == "fighter" || all[j].kind == "text" || all[j].alpha < 0.95f) continue;
+        if (all[j].kind == "fighter" || all[j].kind == "text" || all[j].kind == "notice" || all[j].alpha < 0.95f)
+          continue;
         const Box cut = Intersection(all[i].box, all[j].box);
         if (cut.Area() >= all[i].box.Area() - 1.f) hidden[i] = true;
       }
@@ -182,7 +202,7 @@ TEST_P(LayoutTest, MenuSceneLoadingScreenAndAdvertisementVeil) {
   Check("the menu");
   Click("ShareButton");  // a share's toast
   Frames(2);
-  Check("the menu with a toast");
+  Check("the menu with a toast and the desktop's notice of the share", false, true);
   Frames(60 * 4);
   Click("PlayButton");
   Frames(1);
@@ -196,7 +216,7 @@ TEST_P(LayoutTest, MenuSceneLoadingScreenAndAdvertisementVeil) {
 TEST_P(LayoutTest, GameSceneMenuFightAndScoreBoard) {
   ASSERT_TRUE(engine->LoadScene(NALVEX::Gumbrawl::SampleScene::kName));
   Frames(60 * 3);  // the camera glides to the front of the fighter
-  Check("the game scene's menu", true);
+  Check("the game scene's menu", true, true);
 
   Click("VideoCoinsButton");
   Frames(2);
