@@ -535,7 +535,13 @@ void ExpectFighterShown(Twin& twin, const Png& png, glm::vec3 feet, float height
   const float h = std::max(3.f, glm::distance(at, above) * 0.5f);
   glm::vec2 beside = at + glm::vec2(6.f * h, 0.f);
   if (beside.x >= float(kShotPixels.x) - h) beside = at - glm::vec2(6.f * h, 0.f);
-  const glm::ivec3 background = PixelAt(png, int(beside.x), int(beside.y));
+  // The background is the spot's middle colour by brightness: a patterned floor (plank joints,
+  // tile grout) is plain by it, where a single pixel might fall on a joint.
+  std::vector<glm::ivec3> spot;
+  for (int y = int(beside.y - h); y < int(beside.y + h); ++y)
+    for (int x = int(beside.x - h); x < int(beside.x + h); ++x) spot.push_back(PixelAt(png, x, y));
+  std::sort(spot.begin(), spot.end(), [](glm::ivec3 a, glm::ivec3 b) { return a.x + a.y + a.z < b.x + b.y + b.z; });
+  const glm::ivec3 background = spot.empty() ? PixelAt(png, int(beside.x), int(beside.y)) : spot[spot.size() / 2];
   const float onBody = ShareUnlike(png, Around(at, {h, h}), background);
   const float plain = ShareUnlike(png, Around(beside, {h, h}), background);
   EXPECT_GT(onBody, 0.5f) << "at (" << at.x << ", " << at.y << ") against rgb " << background.x << ","
