@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ class Log {
   static void Write(std::string_view line);
   /// Replaces the sink; an empty sink restores stderr. Returns the previous sink.
   static Sink SetSink(Sink sink);
+  /// `text` for a log line: in double quotes, quotes, backslashes and control bytes escaped, cut
+  /// after `maxBytes` bytes with its whole length said, so stored or outside text stays one short line.
+  static std::string Excerpt(std::string_view text, std::size_t maxBytes = 64);
 };
 
 /// Captures every log line while it lives (and restores the previous sink after).
