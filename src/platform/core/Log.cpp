@@ -54,6 +54,19 @@ std::string Log::OneLine(std::string_view text) {
   return out;
 }
 
+std::string Log::Excerpt(std::string_view text, std::size_t maxBytes) {
+  const std::string_view shown = text.substr(0, maxBytes);
+  std::string quoted;
+  quoted.reserve(shown.size());
+  for (const char c : shown) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  std::string out = '"' + OneLine(quoted) + '"';
+  if (shown.size() < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 LogCapture::LogCapture() {
   previous = Log::SetSink([this](std::string_view line) { lines.emplace_back(line); });
 }

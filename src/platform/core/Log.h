@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ class Log {
   /// `text` made safe to echo inside one line: control characters (line breaks, tabs, escape
   /// sequences) become `\n`, `\t`, `\r` or `\xNN`; everything else, UTF-8 included, is kept.
   static std::string OneLine(std::string_view text);
+  /// `text` for a log line: in double quotes, quotes and backslashes escaped, control characters as `OneLine`, cut
+  /// after `maxBytes` bytes with its whole length said, so stored or outside text stays one short line.
+  static std::string Excerpt(std::string_view text, std::size_t maxBytes = 64);
 };
 
 /// Captures every log line while it lives (and restores the previous sink after).
