@@ -307,6 +307,21 @@ TEST(DesktopSmoke, WithoutAnyDisplayItSaysSoOnOneLineAndTouchesNothing) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
 }
 
+// No display named and no driver asked for: SDL would fall back to its invisible offscreen
+// window and the game would run unseen for good; it says so instead.
+TEST(DesktopSmoke, WithNoDisplayNamedItNeverFallsBackToAnInvisibleWindow) {
+  TempDir scratch;
+  const ScopedEnv driver("SDL_VIDEODRIVER", "");
+  const ScopedEnv display("DISPLAY", "");
+  const ScopedEnv wayland("WAYLAND_DISPLAY", "");
+  const apptest::ExeResult result = apptest::RunExe({"--frames", "2", "--data-dir", "data"}, scratch);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("gumbrawl: no display for the game window (neither DISPLAY nor WAYLAND_DISPLAY is set", 0), 0u)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
+}
+
 TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
   NALVEX::Gumbrawl::RegisterScenes();
   TempDir scratch;
@@ -360,7 +375,7 @@ TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
 
 namespace fs = std::filesystem;
 
-const fs::path kShotScripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "screenshots";
+const fs::path kShotScripts = fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path() / "scripts" / "screenshots";
 // Half the README's 1280 × 720: the same layout at a quarter of the pixels to draw.
 constexpr glm::ivec2 kShotPixels{640, 360};
 
