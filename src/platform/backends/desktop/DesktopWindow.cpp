@@ -230,7 +230,7 @@ void DesktopWindow::PumpEvents() {
           if (devices->pad) {
             devices->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(devices->pad));
             const char* name = SDL_GameControllerName(devices->pad);
-            Log::Write(std::string("DesktopWindow: game controller '") + (name ? name : "?") + "' connected");
+            Log::Info(std::string("DesktopWindow: game controller '") + (name ? name : "?") + "' connected");
           }
         }
         break;
