@@ -103,6 +103,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--script", script, "Input script: wait S, frames N, click NAME, press/release KEY, axis H V, dump")
       ->type_name("FILE");
   app.add_flag("--autoplay", options.autoplay, "A bot plays the game scene (with or without a script)");
+  app.add_flag("--verbose", options.verbose, "Print the game's development notes and the sound library's messages too");
   app.add_option("--dump-state", dumpState, "Write the JSON state dump to FILE (dump commands and the end)")
       ->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Desktop: save the last frame drawn as FILE.png, then exit")

@@ -120,7 +120,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   const CommandLine::Parsed parsed = CommandLine::Parse(std::vector<std::string>{
       "--headless", "--scene", "DemoScene", "--frames", "120", "--step", "0.02", "--seed",
       "18446744073709551615", "--data-dir", (scratch / "d").string(), "--script", (scratch / "s.txt").string(),
-      "--autoplay", "--dump-state", (scratch / "state.json").string()});
+      "--autoplay", "--verbose", "--dump-state", (scratch / "state.json").string()});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const CommandLine::Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -133,6 +133,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   ASSERT_TRUE(o.script);
   EXPECT_EQ(o.script->Commands().size(), 3u);
   EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.dumpState, scratch / "state.json");
   EXPECT_FALSE(std::filesystem::exists(scratch / "d"));
 }
@@ -151,13 +152,14 @@ TEST_F(CommandLineTest, DefaultsAndHelp) {
   EXPECT_FALSE(bare.options->script);
   EXPECT_TRUE(bare.options->dumpState.empty());
   EXPECT_FALSE(bare.options->autoplay);
+  EXPECT_FALSE(bare.options->verbose);
 
   const CommandLine::Parsed help = CommandLine::Parse(std::vector<std::string>{"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.error, "");
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--script",
-                           "--autoplay", "--dump-state", "--scene"})
+                           "--autoplay", "--verbose", "--dump-state", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 

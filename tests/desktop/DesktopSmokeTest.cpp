@@ -307,6 +307,42 @@ TEST(DesktopSmoke, WithoutAnyDisplayItSaysSoOnOneLineAndTouchesNothing) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
 }
 
+// No display named and no driver asked for: SDL would fall back to its invisible offscreen
+// window and the game would run unseen for good; it says so instead.
+TEST(DesktopSmoke, WithNoDisplayNamedItNeverFallsBackToAnInvisibleWindow) {
+  TempDir scratch;
+  const ScopedEnv driver("SDL_VIDEODRIVER", "");
+  const ScopedEnv display("DISPLAY", "");
+  const ScopedEnv wayland("WAYLAND_DISPLAY", "");
+  const apptest::ExeResult result = apptest::RunExe({"--frames", "2", "--data-dir", "data"}, scratch);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("gumbrawl: no display for the game window (neither DISPLAY nor WAYLAND_DISPLAY is set", 0), 0u)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
+}
+
+// The sound library's own start-up messages (ALSA probing a machine with no sound card, OpenAL
+// Soft's "(EE)" lines) stay off the terminal unless --verbose asks for them.
+TEST(DesktopSmoke, TheSoundLibrariesStartUpNoiseIsQuietUnlessVerbose) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  const ScopedEnv alsa("ALSOFT_DRIVERS", "alsa");
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose);
+    TempDir scratch;
+    std::vector<std::string> args{"--frames", "2", "--data-dir", "data"};
+    if (verbose) args.push_back("--verbose");
+    const apptest::ExeResult result = apptest::RunExe(args, scratch);
+    if (result.exitCode == 1 && result.err.find("(try --headless)") != std::string::npos)
+      GTEST_SKIP() << "no window or GL context here: " << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const bool noSoundCard = result.err.find("audio off:") != std::string::npos;
+    const bool noise = result.err.find("ALSA lib") != std::string::npos || result.err.find("AL lib:") != std::string::npos;
+    // A machine with a sound card has nothing to say either way.
+    EXPECT_EQ(noise, verbose && noSoundCard) << result.err;
+  }
+}
+
 TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
   NALVEX::Gumbrawl::RegisterScenes();
   TempDir scratch;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace platform {
@@ -10,21 +11,36 @@ Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
 }
-}  // namespace
 
-void Log::Write(std::string_view line) {
+std::atomic<bool>& VerboseFlag() {
+  static std::atomic<bool> verbose{false};
+  return verbose;
+}
+
+void Emit(std::string_view line, bool note) {
   // A line that echoes a name or a data key must stay one line.
   std::string escaped;
   if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
-    escaped = OneLine(line);
+    escaped = Log::OneLine(line);
     line = escaped;
   }
   if (auto& sink = CurrentSink()) {
     sink(line);
     return;
   }
+  if (note && !VerboseFlag().load(std::memory_order_relaxed)) return;
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
+
+}  // namespace
+
+void Log::Write(std::string_view line) { Emit(line, false); }
+
+void Log::Info(std::string_view line) { Emit(line, true); }
+
+void Log::SetVerbose(bool verbose) { VerboseFlag().store(verbose, std::memory_order_relaxed); }
+
+bool Log::Verbose() { return VerboseFlag().load(std::memory_order_relaxed); }
 
 Log::Sink Log::SetSink(Sink sink) {
   Sink previous = std::move(CurrentSink());
