@@ -360,7 +360,7 @@ TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
 
 namespace fs = std::filesystem;
 
-const fs::path kShotScripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "screenshots";
+const fs::path kShotScripts = fs::path(GUMBRAWL_SOURCE_DIR) / "scripts" / "screenshots";
 // Half the README's 1280 × 720: the same layout at a quarter of the pixels to draw.
 constexpr glm::ivec2 kShotPixels{640, 360};
 
