@@ -141,6 +141,7 @@ void BuildManagers(platform::Scene& scene, const Ui& ui) {
   loader.sceneActivationButton = ui.continueHolder;
 
   AudioManager& audio = AddAudioManager(scene, root, ui.soundOn, ui.soundOff);
+  AddMusic(scene, root, nullptr);
 
   auto& links = scene.CreateObject("SettingsManager", root).AddComponent<SettingsManager>();
   links.shareImage = ui.shareImage;

@@ -250,6 +250,7 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   gc.warningImage = ui.warning;
   gc.joystick = built.stick;
   gc.rageCam = built.rageCam;
+  AddMusic(scene, root, &gc);
 
   // The bindings of the scene: what the controls call.
   const Ref<GameController> match(gc);
