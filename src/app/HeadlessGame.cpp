@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/replay/Recorder.h"
 #include "platform/replay/ReplayPlayer.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"
 
@@ -33,6 +34,8 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   if (options.replay) return Replay(options, *options.replay, err);
 
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
+  // The layout is the window's even without one: --width and --height give the screen.
+  platform::Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   std::unique_ptr<platform::Recorder> recorder;
   if (!HeadlessGame::StartRecording(engine, options, err, recorder)) return kRunFailed;
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kScripts = fs::absolute(fs::path(__FILE__)).parent_path().parent_path().parent_path() / "scripts";
+const fs::path kScripts = fs::path(GUMBRAWL_SOURCE_DIR) / "scripts";
 
 TEST(DesktopSmokeReplay, AGamePlayedInTheWindowWithKeysAndMouseReplaysHeadlessToTheSameDump) {
   apptest::TempDir scratch;

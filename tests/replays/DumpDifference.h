@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,30 @@ inline void Differences(const nlohmann::json& before, const nlohmann::json& afte
       if (!before.contains(key) && lines++ < maxLines)
         out += "  " + (path.empty() ? key : path + "." + key) + ": added " + value.dump() + "\n";
     return;
+  }
+  // Lists of scene objects are matched by path, so one object more does not move all after it.
+  const auto byPath = [](const nlohmann::json& list) {
+    std::map<std::string, const nlohmann::json*> out;
+    for (const auto& e : list) {
+      if (!e.is_object() || !e.contains("path") || !e["path"].is_string()) return std::map<std::string, const nlohmann::json*>{};
+      out.emplace(e["path"].get<std::string>(), &e);
+    }
+    return out;
+  };
+  if (before.is_array() && after.is_array() && !before.empty() && !after.empty()) {
+    const auto old = byPath(before), now = byPath(after);
+    if (!old.empty() && !now.empty()) {
+      for (const auto& [key, value] : old) {
+        const auto it = now.find(key);
+        if (it == now.end())
+          line("no longer holds " + key);
+        else
+          Differences(*value, *it->second, path + "[" + key + "]", out, lines, maxLines);
+      }
+      for (const auto& [key, value] : now)
+        if (!old.count(key)) line("now holds " + key);
+      return;
+    }
   }
   if (before.is_array() && after.is_array()) {
     const std::size_t common = std::min(before.size(), after.size());

@@ -16,8 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Taken before any test changes folder: ctest starts the tests in the build folder.
-const fs::path kCorpus = fs::absolute(fs::path(__FILE__)).parent_path();
+const fs::path kCorpus = fs::path(GUMBRAWL_SOURCE_DIR) / "tests" / "replays";
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();

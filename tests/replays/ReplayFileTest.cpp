@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCorpus = fs::absolute(fs::path(__FILE__)).parent_path();
+const fs::path kCorpus = fs::path(GUMBRAWL_SOURCE_DIR) / "tests" / "replays";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -35,7 +35,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(ReplayFile, DamagedTruncatedForeignOrUnplayableReplaysExitTwoWithOneLine) {
-  // A short real recording (the purchase: 29 frames) to damage in every way.
+  // A short real recording (the purchase) to damage in every way.
   const std::string good = apptest::ReadFile(kCorpus / "purchase.replay");
   const std::vector<std::string> lines = Lines(good);
   ASSERT_GT(lines.size(), 5u);
@@ -92,12 +92,16 @@ TEST(ReplayFile, DamagedTruncatedForeignOrUnplayableReplaysExitTwoWithOneLine) {
 
 TEST(ReplayFile, TheCommandLineRefusesWhatAReplayCannotTake) {
   const std::string replay = (kCorpus / "purchase.replay").string();
+  // Header and end line apart, one line a frame.
+  const std::string frames = std::to_string(Lines(apptest::ReadFile(replay)).size() - 2);
+  const std::string past = std::to_string(std::stoi(frames) + 1);
+  const std::string tooMany = past + " is more than the " + frames + " frames the replay holds";
   struct Case {
     std::vector<std::string> args;
     const char* says;
   };
   const std::vector<Case> cases = {
-      {{"--headless", "--replay", replay, "--frames", "30"}, "30 is more than the 29 frames the replay holds"},
+      {{"--headless", "--replay", replay, "--frames", past}, tooMany.c_str()},
       {{"--headless", "--replay", replay, "--script", replay}, "--script"},
       {{"--headless", "--replay", replay, "--seed", "3"}, "--seed"},
       {{"--headless", "--replay", replay, "--record", "again.replay"}, "excludes"},

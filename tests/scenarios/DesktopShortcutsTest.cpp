@@ -70,6 +70,7 @@ TEST_F(DesktopShortcutsTest, TheWardrobeTakesEnterAsBuyOrSelectAndEscapeAsBack) 
   engine->GetSettings().SetInt("Coins", 2500);
   Load();
   Click("WardrobeButton");
+  HandOver();
   Frames(1);
   Click(std::string(kOutfits) + "/Item_02");
   ASSERT_TRUE(Shown("BuyButton"));
@@ -82,6 +83,7 @@ TEST_F(DesktopShortcutsTest, TheWardrobeTakesEnterAsBuyOrSelectAndEscapeAsBack) 
   Click(std::string(kOutfits) + "/Item_03");
   EXPECT_EQ(Worn(), 2) << "previewed, not owned";
   Tap(Key::Escape);
+  HandOver();
   EXPECT_FALSE(Shown("Wardrobe"));
   EXPECT_TRUE(Shown("Menu"));
   EXPECT_EQ(Worn(), 1) << "back to the stored outfit";
