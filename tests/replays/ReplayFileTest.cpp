@@ -34,54 +34,19 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(ReplayFile, DamagedTruncatedForeignOrUnplayableReplaysExitTwoWithOneLine) {
-  // A short real recording (the purchase) to damage in every way.
-  const std::string good = apptest::ReadFile(kCorpus / "purchase.replay");
-  const std::vector<std::string> lines = Lines(good);
-  ASSERT_GT(lines.size(), 5u);
-  const auto with = [&](std::size_t i, const std::string& line) {
-    std::vector<std::string> changed = lines;
-    changed[i] = line;
-    return Joined(changed);
-  };
-  const auto header = [&](const std::function<void(nlohmann::ordered_json&)>& change) {
-    auto h = nlohmann::ordered_json::parse(lines[0]);
-    change(h);
-    return with(0, h.dump());
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* says;
-  };
-  const std::vector<Case> cases = {
-      {"another format version", header([](auto& h) { h["gumbrawlReplay"] = 2; }),
-       "a replay of format version 2; this build reads version 1"},
-      {"no version field", header([](auto& h) { h.erase("gumbrawlReplay"); }), "no \"gumbrawlReplay\" version field"},
-      {"an unknown scene", header([](auto& h) { h["scene"] = "NoSuchScene"; }), "unknown scene 'NoSuchScene'"},
-      {"a setting that is neither", header([](auto& h) { h["settings"]["Coins"] = 1.5; }), "the setting 'Coins'"},
-      {"cut inside a line", good.substr(0, good.size() / 2), "truncated: the last line has no end"},
-      {"cut at a line's end", Joined({lines.begin(), lines.end() - 1}), "truncated: no end line after frame"},
-      {"a line that is not JSON", with(3, "{\"frame\":3,\"dt\":0.03"), ":4: damaged: the line is not JSON"},
-      {"a frame missing", with(3, lines[4]), ":4: frame 4 where frame 3 was due"},
-      {"an unknown key", with(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"hyper\",true]]}"), "unknown key 'hyper'"},
-      {"a key name with a line break", with(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"a\\nb\",true]]}"),
-       "unknown key 'a\\x0ab'"},
-      {"an unknown event", with(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"teleport\"]]}"), "unknown event 'teleport'"},
-      {"a negative delta", with(2, "{\"frame\":2,\"dt\":-1}"), "the frame's delta is negative"},
-      {"an end line that miscounts", with(lines.size() - 1, "{\"end\":{\"frames\":3,\"dumpDigest\":\"x\"}}"),
-       "the end line counts 3 frames"},
-      {"a script, not a replay", "frames 10\nclick PlayButton\n", "not a replay: the first line is not JSON"},
-      {"binary junk", std::string("\x00\x01\xff\xfe\n", 5), "not a replay"},
-      {"an empty file", "", "empty: not a replay"},
-  };
-  for (const Case& c : cases) {
+struct BadReplay {
+  const char* what;
+  std::string text;
+  const char* says;
+};
+
+void ExpectRefused(const std::vector<BadReplay>& cases) {
+  for (const BadReplay& c : cases) {
     SCOPED_TRACE(c.what);
     apptest::TempDir scratch;
     apptest::WriteFile(scratch / "bad.replay", c.text);
     const apptest::ExeResult r = apptest::RunExe(
-        {"--headless", "--replay", (scratch / "bad.replay").string(), "--dump-state", "state.json"},
-        scratch);
+        {"--headless", "--replay", (scratch / "bad.replay").string(), "--dump-state", "state.json"}, scratch);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("gumbrawl: ", 0), 0u) << r.err;
@@ -90,7 +55,58 @@ TEST(ReplayFile, DamagedTruncatedForeignOrUnplayableReplaysExitTwoWithOneLine) {
   }
 }
 
-TEST(ReplayFile, TheCommandLineRefusesWhatAReplayCannotTake) {
+// A short real recording (the purchase) to damage in every way.
+class ReplayFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    good = apptest::ReadFile(kCorpus / "purchase.replay");
+    lines = Lines(good);
+    ASSERT_GT(lines.size(), 5u);
+  }
+  std::string With(std::size_t i, const std::string& line) const {
+    std::vector<std::string> changed = lines;
+    changed[i] = line;
+    return Joined(changed);
+  }
+  std::string Header(const std::function<void(nlohmann::ordered_json&)>& change) const {
+    auto h = nlohmann::ordered_json::parse(lines[0]);
+    change(h);
+    return With(0, h.dump());
+  }
+  std::string good;
+  std::vector<std::string> lines;
+};
+
+TEST_F(ReplayFile, ForeignOrUnplayableReplaysExitTwoWithOneLine) {
+  ExpectRefused({
+      {"another format version", Header([](auto& h) { h["gumbrawlReplay"] = 2; }),
+       "a replay of format version 2; this build reads version 1"},
+      {"no version field", Header([](auto& h) { h.erase("gumbrawlReplay"); }), "no \"gumbrawlReplay\" version field"},
+      {"an unknown scene", Header([](auto& h) { h["scene"] = "NoSuchScene"; }), "unknown scene 'NoSuchScene'"},
+      {"a setting that is neither", Header([](auto& h) { h["settings"]["Coins"] = 1.5; }), "the setting 'Coins'"},
+      {"a script, not a replay", "frames 10\nclick PlayButton\n", "not a replay: the first line is not JSON"},
+      {"binary junk", std::string("\x00\x01\xff\xfe\n", 5), "not a replay"},
+      {"an empty file", "", "empty: not a replay"},
+  });
+}
+
+TEST_F(ReplayFile, DamagedOrTruncatedReplaysExitTwoWithOneLine) {
+  ExpectRefused({
+      {"cut inside a line", good.substr(0, good.size() / 2), "truncated: the last line has no end"},
+      {"cut at a line's end", Joined({lines.begin(), lines.end() - 1}), "truncated: no end line after frame"},
+      {"a line that is not JSON", With(3, "{\"frame\":3,\"dt\":0.03"), ":4: damaged: the line is not JSON"},
+      {"a frame missing", With(3, lines[4]), ":4: frame 4 where frame 3 was due"},
+      {"an unknown key", With(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"hyper\",true]]}"), "unknown key 'hyper'"},
+      {"a key name with a line break", With(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"a\\nb\",true]]}"),
+       "unknown key 'a\\x0ab'"},
+      {"an unknown event", With(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"teleport\"]]}"), "unknown event 'teleport'"},
+      {"a negative delta", With(2, "{\"frame\":2,\"dt\":-1}"), "the frame's delta is negative"},
+      {"an end line that miscounts", With(lines.size() - 1, "{\"end\":{\"frames\":3,\"dumpDigest\":\"x\"}}"),
+       "the end line counts 3 frames"},
+  });
+}
+
+TEST(ReplayCommandLine, RefusesWhatAReplayCannotTake) {
   const std::string replay = (kCorpus / "purchase.replay").string();
   // Header and end line apart, one line a frame.
   const std::string frames = std::to_string(Lines(apptest::ReadFile(replay)).size() - 2);
@@ -119,7 +135,7 @@ TEST(ReplayFile, TheCommandLineRefusesWhatAReplayCannotTake) {
   }
 }
 
-TEST(ReplayFile, FramesStopsTheReplayAtThatFrame) {
+TEST(ReplayCommandLine, FramesStopsTheReplayAtThatFrame) {
   apptest::TempDir scratch;
   const apptest::ExeResult r = apptest::RunExe(
       {"--headless", "--replay", (kCorpus / "purchase.replay").string(), "--frames", "12", "--dump-state", "state.json"},
