@@ -135,6 +135,19 @@ TEST(ReplayCommandLine, RefusesWhatAReplayCannotTake) {
   }
 }
 
+TEST_F(ReplayFile, AReplayThatEndsElsewhereThanItsRecordingSaysSoAndExitsOne) {
+  // Three thousand stored coins more than the recording had: the wallet ends elsewhere.
+  apptest::TempDir scratch;
+  apptest::WriteFile(scratch / "other.replay", Header([](auto& h) { h["settings"]["Coins"] = h["settings"]["Coins"].template get<int>() + 3000; }));
+  const apptest::ExeResult r = apptest::RunExe(
+      {"--headless", "--replay", (scratch / "other.replay").string(), "--dump-state", "state.json"}, scratch);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("gumbrawl: the replay ended in another state than the recorded run"), std::string::npos) << r.err;
+  const auto recorded = nlohmann::json::parse(apptest::ReadFile(kCorpus / "purchase.dump.json"));
+  const auto replayed = nlohmann::json::parse(apptest::ReadFile(scratch / "state.json"), nullptr, false);
+  EXPECT_EQ(replayed["coins"], recorded["coins"].get<int>() + 3000) << "it still ran whole and wrote its dump";
+}
+
 TEST(ReplayCommandLine, FramesStopsTheReplayAtThatFrame) {
   apptest::TempDir scratch;
   const apptest::ExeResult r = apptest::RunExe(
@@ -143,8 +156,9 @@ TEST(ReplayCommandLine, FramesStopsTheReplayAtThatFrame) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto dump = nlohmann::json::parse(apptest::ReadFile(scratch / "state.json"));
   EXPECT_EQ(dump["frame"], 12);
-  // The wardrobe opened at frame 10 (its first click) and nothing has been bought yet.
-  EXPECT_EQ(dump["coins"], 2000);
+  // The wardrobe opens after frame 10 and nothing has been bought yet: the stored coins stand.
+  const auto header = nlohmann::json::parse(Lines(apptest::ReadFile(kCorpus / "purchase.replay"))[0]);
+  EXPECT_EQ(dump["coins"], header["settings"]["Coins"]);
 }
 
 }  // namespace
