@@ -98,7 +98,7 @@ TEST_F(ReplayFile, DamagedOrTruncatedReplaysExitTwoWithOneLine) {
       {"a frame missing", With(3, lines[4]), ":4: frame 4 where frame 3 was due"},
       {"an unknown key", With(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"hyper\",true]]}"), "unknown key 'hyper'"},
       {"a key name with a line break", With(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"key\",\"a\\nb\",true]]}"),
-       "unknown key 'a\\x0ab'"},
+       "unknown key 'a\\nb'"},
       {"an unknown event", With(2, "{\"frame\":2,\"dt\":0.1,\"input\":[[\"teleport\"]]}"), "unknown event 'teleport'"},
       {"a negative delta", With(2, "{\"frame\":2,\"dt\":-1}"), "the frame's delta is negative"},
       {"an end line that miscounts", With(lines.size() - 1, "{\"end\":{\"frames\":3,\"dumpDigest\":\"x\"}}"),

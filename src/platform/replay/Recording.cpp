@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -53,28 +54,12 @@ Json NotificationJson(const AdNotification& n) {
 
 // ---- reading ----------------------------------------------------------------------------
 
-// Texts from the file go into a one-line message: control bytes are shown, not obeyed.
-std::string OneLine(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) {
-      out += c;
-      continue;
-    }
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02x", u);
-    out += buf;
-  }
-  return out;
-}
-
 struct Reader {
   std::string where;  // "FILE:LINE: "
   std::string error;
 
   bool Fail(const std::string& what) {
-    if (error.empty()) error = OneLine(where + what);
+    if (error.empty()) error = Log::OneLine(where + what);
     return false;
   }
   bool Number(const Json& j, double& out, const char* what) {
@@ -423,9 +408,9 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
     if (!r.FrameFrom(j, out.frames.size() + 1, frame)) break;
     out.frames.push_back(std::move(frame));
   }
-  if (r.error.empty() && lineNumber == 0) r.error = OneLine(name + ": empty: not a replay");
+  if (r.error.empty() && lineNumber == 0) r.error = Log::OneLine(name + ": empty: not a replay");
   if (r.error.empty() && !ended)
-    r.error = OneLine(name + ": truncated: no end line after frame " + std::to_string(out.frames.size()));
+    r.error = Log::OneLine(name + ": truncated: no end line after frame " + std::to_string(out.frames.size()));
   if (!r.error.empty()) {
     error = r.error;
     return std::nullopt;
