@@ -24,7 +24,9 @@ void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
   // Keeping the anchored position (not the Transform) is what keeps the object in place
   // relative to its new anchors; read it before the anchors change.
   const glm::vec2 keep = AnchoredPosition();
-  if (!SameBits(min, anchorMin) || !SameBits(max, anchorMax)) ++sizeEpoch;
+  // The same anchors again (a layout's every pass) place it where the read above did.
+  if (SameBits(min, anchorMin) && SameBits(max, anchorMax)) return;
+  ++sizeEpoch;
   anchorMin = min;
   anchorMax = max;
   SetAnchoredPosition(keep);
@@ -44,6 +46,8 @@ glm::vec2 UiRect::AnchoredPosition() {
 
 void UiRect::SetAnchoredPosition(glm::vec2 value) {
   Sync();
+  // Synced, the Transform already stands at the anchor plus this very position.
+  if (SameBits(value, anchoredPosition)) return;
   anchoredPosition = value;
   writePending = true;
   SyncSelf();
@@ -51,7 +55,8 @@ void UiRect::SetAnchoredPosition(glm::vec2 value) {
 
 void UiRect::SetSizeDelta(glm::vec2 value) {
   const glm::vec2 keep = AnchoredPosition();
-  if (!SameBits(value, sizeDelta)) ++sizeEpoch;
+  if (SameBits(value, sizeDelta)) return;
+  ++sizeEpoch;
   sizeDelta = value;
   SetAnchoredPosition(keep);
 }

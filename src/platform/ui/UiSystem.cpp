@@ -108,7 +108,7 @@ void UiSystem::Step(FrameStep step) {
   }
 }
 
-void UiSystem::Register(Canvas& canvas) { canvases.emplace_back(canvas); }
+void UiSystem::Register(Canvas& canvas) { canvases.push_back(canvas.Id()); }
 
 bool UiSystem::LaidOutAsRoot(const Canvas& canvas) {
   // What a walk from the roots would stop at: the first canvas of an active object, enabled,
@@ -124,10 +124,10 @@ void UiSystem::UpdateLayout() {
   const UiRect::LayoutPass pass;
   // The registered canvases, not a search of the scene. Their trees do not overlap, so the
   // order they are laid out in does not matter.
-  std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+  std::erase_if(canvases, [](HandleId c) { return HandleTable::Resolve(c) == nullptr; });
   laidOut.clear();
-  for (const Ref<Canvas>& c : canvases)
-    if (LaidOutAsRoot(*c)) laidOut.push_back(c.Get());
+  for (HandleId id : canvases)
+    if (auto* c = static_cast<Canvas*>(HandleTable::Resolve(id)); LaidOutAsRoot(*c)) laidOut.push_back(c);
   for (Canvas* c : laidOut) LayOut(c->GetTransform(), nullptr);
   laidOut.clear();
 }

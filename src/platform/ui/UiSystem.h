@@ -76,7 +76,9 @@ class UiSystem : public SceneService {
   static bool LaidOutAsRoot(const Canvas& canvas);
 
   std::map<int, Track> tracks;  // nodes stay put while handlers run
-  std::vector<Ref<Canvas>> canvases;  // registered; destroyed ones read empty
+  // Registered; destroyed ones read empty. Plain ids: a Ref copied while a template is
+  // copied would be pointed into the copy.
+  std::vector<HandleId> canvases;
   std::vector<Canvas*> laidOut;       // within UpdateLayout
 };
 
