@@ -25,47 +25,59 @@ namespace platform {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// Two builds of one program: TEXTURED samples the material's texture; without it (most of
+// the game's surfaces) no texture is read at all, which a software rasteriser pays per pixel.
+// Sunlight is worked out per vertex, fog per pixel.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform float uLit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vLight;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float diffuse = max(dot(n, -uSunDirection), 0.0);
+  vLight = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
+#ifdef TEXTURED
   vUv = aUv;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Fog follows RenderSettings::FogFactor: clear before the start, wholly fog from the end.
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
+#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
 uniform vec4 uColor;
-uniform float uLit;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
+#ifdef TEXTURED
   vec4 albedo = texture(uTexture, vUv) * uColor;
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uSunDirection), 0.0);
-  vec3 light = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
-  vec3 rgb = albedo.rgb * light;
+#else
+  vec4 albedo = uColor;
+#endif
+  vec3 rgb = albedo.rgb * vLight;
   if (uFog.x > 0.5) {
     float d = distance(vWorld, uCameraPosition);
     float f = uFog.z > uFog.y ? clamp((uFog.z - d) / (uFog.z - uFog.y), 0.0, 1.0) : (d < uFog.y ? 1.0 : 0.0);
@@ -106,7 +118,12 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Build(std::string& error) {
-  if (!lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
+  for (int textured = 0; textured < 2; ++textured) {
+    const std::string head = textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
+    if (!lit[textured].Build(textured ? "lit textured" : "lit", (head + kLitVertex).c_str(),
+                             (head + kLitFragment).c_str(), error))
+      return false;
+  }
   constexpr int kSpot = 64;
   shadowTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.4f, false).data());
   particleTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.35f, true).data());
@@ -116,15 +133,18 @@ bool SceneDrawer::Build(std::string& error) {
 void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
   const RenderSettings& settings = RenderSettings::Of(scene);
   const Light* sun = settings.ActiveSun();
-  lit.Use();
-  lit.Set("uViewProjection", view.viewProjection);
-  lit.Set("uTexture", 0);
-  lit.Set("uSunDirection", sun ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f));
-  lit.Set("uSunColor", sun ? glm::vec3(sun->color) * std::max(sun->intensity, 0.f) : glm::vec3(0.f));
-  lit.Set("uAmbient", glm::vec3(settings.ambientLight));
-  lit.Set("uCameraPosition", view.cameraPosition);
-  lit.Set("uFog", glm::vec3(settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance));
-  lit.Set("uFogColor", glm::vec3(settings.fogColor));
+  for (GlProgram& program : lit) {
+    program.Use();
+    program.Set("uViewProjection", view.viewProjection);
+    program.Set("uTexture", 0);
+    program.Set("uSunDirection", sun ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f));
+    program.Set("uSunColor", sun ? glm::vec3(sun->color) * std::max(sun->intensity, 0.f) : glm::vec3(0.f));
+    program.Set("uAmbient", glm::vec3(settings.ambientLight));
+    program.Set("uCameraPosition", view.cameraPosition);
+    program.Set("uFog", glm::vec3(settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance));
+    program.Set("uFogColor", glm::vec3(settings.fogColor));
+  }
+  current = nullptr;
 }
 
 const std::vector<glm::vec3>& SceneDrawer::Skin(const Renderer& renderer) {
@@ -156,22 +176,28 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   const Renderer& r = *item.renderer;
   const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
   const Material& m = *item.material;
+  GlProgram& program = lit[item.texture ? 1 : 0];
+  if (current != &program) {
+    program.Use();
+    current = &program;
+  }
   if (r.mesh->IsSkinned()) {
     resources.WriteSkin(buffers, Skin(r));
-    lit.Set("uModel", glm::mat4(1.f));
-    lit.Set("uNormalMatrix", glm::mat3(1.f));
+    program.Set("uModel", glm::mat4(1.f));
+    program.Set("uNormalMatrix", glm::mat3(1.f));
   } else {
     const glm::mat4 world = r.WorldMatrix();
-    lit.Set("uModel", world);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(world)));
+    program.Set("uModel", world);
+    program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(world)));
   }
   if (m.shader != Material::kDefaultShader && m.shader != "unlit" && reported.insert("shader:" + m.shader).second)
     Log::Write("GlesRenderer: no shader '" + m.shader + "' (material '" + m.name + "'); drawing it lit");
-  lit.Set("uLit", m.shader == "unlit" ? 0.f : 1.f);
-  lit.Set("uColor", m.color);
-  const std::shared_ptr<const Texture> texture = m.MainTexture();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? resources.TextureFor(texture) : resources.White());
+  program.Set("uLit", m.shader == "unlit" ? 0.f : 1.f);
+  program.Set("uColor", m.color);
+  if (item.texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources.TextureFor(item.texture));
+  }
   const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
   glBindVertexArray(buffers.vertexArray);
   {
@@ -269,7 +295,8 @@ void SceneDrawer::DrawParticles(Scene& scene, const RenderView& view, RenderStat
 void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats) {
   skinnedFor = nullptr;
   shadows.clear();
-  std::vector<Item> opaque, seeThrough;
+  opaque.clear();
+  seeThrough.clear();
   for (const Renderer* r : scene.FindComponents<Renderer>()) {
     if (!r->IsVisible()) continue;
     ++stats.renderers;
@@ -278,9 +305,14 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
     for (std::size_t i = 0; i < slots; ++i) {
       const Material* m = r->DrawnMaterial(i);
       if (!m || m->color.a <= 0.f) continue;
-      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, i, distance});
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance});
     }
   }
+  // Near to far so the depth test spares hidden pixels their shading, plain ones before textured.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if ((a.texture != nullptr) != (b.texture != nullptr)) return a.texture == nullptr;
+    return a.distance < b.distance;
+  });
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });
 

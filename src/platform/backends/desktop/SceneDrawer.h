@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ class GpuResources;
 class Material;
 class QuadBatch;
 class Renderer;
+class Texture;
 class Scene;
 
 /// The 3D part of a frame, seen from the view's camera: every visible renderer's sub-meshes
@@ -45,6 +47,7 @@ class SceneDrawer {
   struct Item {
     const Renderer* renderer;
     const Material* material;
+    std::shared_ptr<const Texture> texture;  // null: the plain program, no texture read
     std::size_t subMesh;
     float distance;
   };
@@ -63,12 +66,14 @@ class SceneDrawer {
   GpuResources& resources;
   QuadBatch& quads;
   GlProgram& unlit;
-  GlProgram lit;
+  GlProgram lit[2];  // plain, textured
+  const GlProgram* current = nullptr;
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
   std::vector<glm::vec3> skinned;  // interleaved position, normal
   const Renderer* skinnedFor = nullptr;
   std::vector<Shadow> shadows;
+  std::vector<Item> opaque, seeThrough;  // kept between frames for their capacity
   std::set<std::string> reported;
 };
 
