@@ -87,6 +87,33 @@ void main() {
 }
 )";
 
+// Hidden figures: one flat colour, nothing else read.
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMatrix;
+void main() {
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+  outColor = uColor;
+}
+)";
+
+// Warm and half covering: reads over the game's shirts and every floor.
+constexpr glm::vec4 kSilhouette(1.f, 0.6f, 0.25f, 0.6f);
+
+const Transform& Outermost(const Renderer& r) {
+  const Transform* t = &r.GetTransform();
+  while (t->Parent()) t = t->Parent();
+  return *t;
+}
+
 // A round spot fading from its middle: the blob shadow and the default particle.
 std::vector<std::uint8_t> RoundSpot(int size, float hardness, bool whiteRgb) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size) * 4);
@@ -124,6 +151,7 @@ bool SceneDrawer::Build(std::string& error) {
                              (head + kLitFragment).c_str(), error))
       return false;
   }
+  if (!flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
   constexpr int kSpot = 64;
   shadowTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.4f, false).data());
   particleTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.35f, true).data());
@@ -198,6 +226,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.TextureFor(item.texture));
   }
+  glStencilFunc(GL_ALWAYS, item.figure, 0xFF);
   const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
   glBindVertexArray(buffers.vertexArray);
   {
@@ -208,6 +237,44 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   glBindVertexArray(0);
   ++stats.drawCalls;
   stats.triangles += sub.indexCount / 3;
+}
+
+int SceneDrawer::FigureOf(const Renderer& r) const {
+  const Transform& root = Outermost(r);
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    if (figures[i].root == &root) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void SceneDrawer::DrawHiddenFigures(const RenderView& view, RenderStats& stats) {
+  if (figures.empty()) return;
+  // Only what lies behind something else, and never behind the figure itself: its own
+  // pixels carry its number. A drawn pixel takes the number too, so overlapping parts of one
+  // figure blend once.
+  glDepthFunc(GL_GREATER);
+  glStencilFunc(GL_NOTEQUAL, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  flat.Use();
+  for (const Item& item : opaque) {
+    if (!item.figure) continue;
+    const Renderer& r = *item.renderer;
+    const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);  // skinned this frame already
+    flat.Set("uMatrix", r.mesh->IsSkinned() ? view.viewProjection : view.viewProjection * r.WorldMatrix());
+    flat.Set("uColor", figures[static_cast<std::size_t>(item.figure - 1)].silhouette);
+    glStencilFunc(GL_NOTEQUAL, item.figure, 0xFF);
+    const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
+    glBindVertexArray(buffers.vertexArray);
+    {
+      const DriverAllocationScope driver;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+  }
+  glDepthFunc(GL_LEQUAL);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  current = nullptr;
 }
 
 void SceneDrawer::CollectShadow(const Renderer& r) {
@@ -297,15 +364,24 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   shadows.clear();
   opaque.clear();
   seeThrough.clear();
-  for (const Renderer* r : scene.FindComponents<Renderer>()) {
+  figures.clear();
+  const std::vector<Renderer*> renderers = scene.FindComponents<Renderer>();
+  for (const Renderer* r : renderers) {
+    if (!r->IsVisible() || !r->mesh->IsSkinned() || figures.size() >= kMaxFigures) continue;
+    const Transform& root = Outermost(*r);
+    if (FigureOf(*r)) continue;
+    figures.push_back({&root, kSilhouette});
+  }
+  for (const Renderer* r : renderers) {
     if (!r->IsVisible()) continue;
     ++stats.renderers;
+    const int figure = figures.empty() ? 0 : FigureOf(*r);
     const std::size_t slots = std::min(r->MaterialCount(), r->mesh->SubMeshes().size());
     const float distance = glm::distance(view.cameraPosition, glm::vec3(r->WorldMatrix()[3]));
     for (std::size_t i = 0; i < slots; ++i) {
       const Material* m = r->DrawnMaterial(i);
       if (!m || m->color.a <= 0.f) continue;
-      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance});
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure});
     }
   }
   // Near to far so the depth test spares hidden pixels their shading, plain ones before textured.
@@ -326,13 +402,22 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   SetLighting(scene, view);
+  // Each figure's pixels carry its number in the stencil; everything else clears it to 0.
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (const Item& item : opaque) DrawItem(item, stats);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawHiddenFigures(view, stats);
+  glDisable(GL_STENCIL_TEST);
 
   // Shadows and everything see-through blend over what is drawn and do not hide what follows.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Renderer* r : scene.FindComponents<Renderer>())
+  for (const Renderer* r : renderers)
     if (r->IsVisible()) CollectShadow(*r);
   DrawShadows(view, stats);
   if (!seeThrough.empty()) {

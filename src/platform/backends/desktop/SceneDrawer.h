@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/RenderView.h"
@@ -17,12 +18,19 @@ class Material;
 class QuadBatch;
 class Renderer;
 class Texture;
+class Transform;
 class Scene;
 
 /// The 3D part of a frame, seen from the view's camera: every visible renderer's sub-meshes
 /// with their drawn materials (lit by the scene's sun and ambient light, fogged, or unlit),
 /// skinned meshes bent on the CPU, soft blob shadows, and particles as camera-facing quads.
-/// Opaque surfaces first, then shadows, see-through surfaces far to near, then particles.
+/// Opaque surfaces first (near to far), then the hidden parts of figures as silhouettes, then
+/// shadows, see-through surfaces far to near, then particles.
+///
+/// Figures: a skinned renderer's outermost object and every renderer under it (a fighter).
+/// Where something else hides part of one (another fighter at the game's camera offsets, a
+/// crate), that part is drawn in a flat warm colour at 60 % cover; the stencil keeps a figure
+/// from showing through itself. Needs a stencil buffer.
 ///
 /// Shadows: a renderer whose slot-0 material has the float "_BlobShadow" gets a round shadow
 /// of that radius (world units; 0 or less: none); a skinned renderer without the property gets
@@ -50,13 +58,23 @@ class SceneDrawer {
     std::shared_ptr<const Texture> texture;  // null: the plain program, no texture read
     std::size_t subMesh;
     float distance;
+    int figure;  // 0: none, else 1 + its index in `figures`
   };
+  /// A skinned renderer's outermost object with every renderer under it (a fighter's body,
+  /// limbs and props): drawn in its silhouette colour wherever something else hides it.
+  struct Figure {
+    const Transform* root;
+    glm::vec4 silhouette;
+  };
+  static constexpr std::size_t kMaxFigures = 255;  // stencil numbers
   struct Shadow {
     glm::vec3 centre;
     float radius;
   };
   void SetLighting(Scene& scene, const RenderView& view);
   void DrawItem(const Item& item, RenderStats& stats);
+  int FigureOf(const Renderer& renderer) const;
+  void DrawHiddenFigures(const RenderView& view, RenderStats& stats);
   void CollectShadow(const Renderer& renderer);
   void DrawShadows(const RenderView& view, RenderStats& stats);
   void DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats);
@@ -67,6 +85,7 @@ class SceneDrawer {
   QuadBatch& quads;
   GlProgram& unlit;
   GlProgram lit[2];  // plain, textured
+  GlProgram flat;
   const GlProgram* current = nullptr;
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
@@ -74,6 +93,7 @@ class SceneDrawer {
   const Renderer* skinnedFor = nullptr;
   std::vector<Shadow> shadows;
   std::vector<Item> opaque, seeThrough;  // kept between frames for their capacity
+  std::vector<Figure> figures;
   std::set<std::string> reported;
 };
 
