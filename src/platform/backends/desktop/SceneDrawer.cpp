@@ -161,6 +161,7 @@ bool SceneDrawer::Build(std::string& error) {
 void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
   const RenderSettings& settings = RenderSettings::Of(scene);
   const Light* sun = settings.ActiveSun();
+  sunDirection = sun && sun->intensity > 0.f ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f);
   for (GlProgram& program : lit) {
     program.Use();
     program.Set("uViewProjection", view.viewProjection);
@@ -310,17 +311,23 @@ void SceneDrawer::CollectShadow(const Renderer& r) {
   const Transform* outermost = &r.GetTransform();
   while (outermost->Parent()) outermost = outermost->Parent();
   const float ground = std::min(lo.y, outermost->Position().y);
-  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, ground + 0.02f, (lo.z + hi.z) * 0.5f), radius});
+  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, ground + 0.02f, (lo.z + hi.z) * 0.5f), radius,
+                     std::max(hi.y - ground, 0.f)});
 }
 
 void SceneDrawer::DrawShadows(const RenderView& view, RenderStats& stats) {
   if (shadows.empty()) return;
+  // A low sun casts the blob away from itself and draws it out: half the thing's height
+  // along the light's slant (at most 1.5 to 1), so the blob still lies under its feet.
+  const glm::vec2 across(sunDirection.x, sunDirection.z);
+  const float slant = glm::length(across) > 1e-4f ? std::min(glm::length(across) / std::max(-sunDirection.y, 1e-4f), 1.5f) : 0.f;
+  const glm::vec3 along = slant > 0.f ? glm::vec3(across.x, 0.f, across.y) / glm::length(across) : glm::vec3(1.f, 0.f, 0.f);
+  const glm::vec3 side(-along.z, 0.f, along.x);
   for (const Shadow& s : shadows) {
-    const glm::vec3 c = s.centre;
-    const float r = s.radius;
-    quads.Add({glm::vec3(c.x - r, c.y, c.z - r), glm::vec3(c.x + r, c.y, c.z - r), glm::vec3(c.x + r, c.y, c.z + r),
-               glm::vec3(c.x - r, c.y, c.z + r)},
-              kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
+    const float reach = slant * s.height * 0.5f;
+    const glm::vec3 c = s.centre + along * (reach * 0.5f);
+    const glm::vec3 u = along * (s.radius + reach * 0.5f), v = side * s.radius;
+    quads.Add({c - u - v, c + u - v, c + u + v, c - u + v}, kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   }
   unlit.Use();
   unlit.Set("uMatrix", view.viewProjection);

@@ -36,6 +36,8 @@ class Scene;
 /// of that radius (world units; 0 or less: none); a skinned renderer without the property gets
 /// one as wide as its bent shape (fighters). It lies under the shape's middle, at its lowest
 /// point or, if lower, at the height of its outermost ancestor (a model's feet are there).
+/// Under a slanting sun it is drawn out away from the light by half the thing's height times
+/// the slant (at most 1.5), and shifted by half that.
 class SceneDrawer {
  public:
   /// The material float that asks for (or, at 0, refuses) a blob shadow.
@@ -70,6 +72,7 @@ class SceneDrawer {
   struct Shadow {
     glm::vec3 centre;
     float radius;
+    float height;  // of the thing above its ground
   };
   void SetLighting(Scene& scene, const RenderView& view);
   void DrawItem(const Item& item, RenderStats& stats);
@@ -94,6 +97,7 @@ class SceneDrawer {
   std::vector<Shadow> shadows;
   std::vector<Item> opaque, seeThrough;  // kept between frames for their capacity
   std::vector<Figure> figures;
+  glm::vec3 sunDirection{0.f, -1.f, 0.f};
   std::set<std::string> reported;
 };
 
