@@ -89,7 +89,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   };
 
   Options options;
-  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height;
+  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, renderScale;
   CLI::App app{"Gumbrawl, a 3D brawler: a desktop window, or --headless for tests and bots.", "gumbrawl"};
   app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
   app.add_option("--scene", options.scene, "Scene to start in (default MenuScene; SampleScene with --headless)")->type_name("NAME");
@@ -110,6 +110,9 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       ->type_name("FILE");
   app.add_option("--width", width, "Screen width the layout is made for, in points (default 1280); the desktop window's")->type_name("W");
   app.add_option("--height", height, "Screen height the layout is made for, in points (default 720); the desktop window's")->type_name("H");
+  app.add_option("--render-scale", renderScale,
+                 "Desktop: draw the 3D view at S (0.25 to 1) of the window's resolution (default: full up to 1280x720)")
+      ->type_name("S");
 
   std::vector<const char*> argv{"gumbrawl"};
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -170,6 +173,13 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
     if (!ParseWhole(*text, n) || n < 1 || n > static_cast<std::uint64_t>(kMaxWindowSide))
       return fail(std::string(flag) + ": " + Quote(*text) + " is not a whole number of points from 1 to 8192");
     *side = static_cast<int>(n);
+  }
+
+  if (app.count("--render-scale") > 0) {
+    double scale = 0;
+    if (!ParseSeconds(renderScale, scale) || scale < 0.25 || scale > 1.0)
+      return fail("--render-scale: " + Quote(renderScale) + " is not a number from 0.25 to 1");
+    options.renderScale = static_cast<float>(scale);
   }
 
   if (app.count("--script") > 0) {

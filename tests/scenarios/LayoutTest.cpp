@@ -15,7 +15,7 @@
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/desktop/AdOverlay.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/input/Input.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/os/Os.h"
