@@ -10,7 +10,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz bench compare-dumps screenshots clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz bench compare-dumps screenshots replays-record clean
 
 all: build
 
@@ -75,6 +75,11 @@ compare-dumps: deps
 screenshots: configure
 	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl
 	scripts/screenshots/take $(BUILD)/gumbrawl docs/screenshots 1280 720
+
+# The replay corpus (tests/replays/) recorded anew; prints what differs between old and new dumps.
+replays-record: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl
+	scripts/replays-record $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_TSAN)

@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/JoystickController.h"
 #include "platform/scene/Engine.h"
+#include "platform/replay/Recorder.h"
 #include "platform/scene/FrameStep.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -46,6 +47,7 @@ bool Tappable(platform::Scene& scene, const char* name) {
 
 void Tap(platform::Engine& engine, const char* name) {
   std::string error;
+  platform::Recorder::NoteClick(name);
   if (!platform::ScriptedInput::Click(engine, name, error)) platform::Log::Write("autoplay: " + error);
 }
 

@@ -47,14 +47,14 @@ std::string CheckDataDir(const fs::path& dir) {
   return {};
 }
 
-std::string CheckDumpTarget(const fs::path& file) {
+std::string CheckOutputFile(const char* flag, const fs::path& file) {
   std::error_code ec;
-  if (file.empty()) return "--dump-state: the file name is empty";
+  if (file.empty()) return std::string(flag) + ": the file name is empty";
   if (file.filename().empty() || fs::is_directory(file, ec))
-    return "--dump-state: " + Quote(file.string()) + " is a folder, not a file";
+    return std::string(flag) + ": " + Quote(file.string()) + " is a folder, not a file";
   const fs::path parent = file.parent_path();
   if (!parent.empty() && !fs::is_directory(parent, ec))
-    return "--dump-state: the folder " + Quote(parent.string()) + " does not exist";
+    return std::string(flag) + ": the folder " + Quote(parent.string()) + " does not exist";
   return {};
 }
 
@@ -73,6 +73,8 @@ std::string CheckScreenshotTarget(const fs::path& file) {
 
 }  // namespace
 
+std::string_view CommandLine::BuildVersion() { return GUMBRAWL_VERSION; }
+
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -89,7 +91,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   };
 
   Options options;
-  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, renderScale;
+  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, renderScale, record, replay;
   CLI::App app{"Gumbrawl, a 3D brawler: a desktop window, or --headless for tests and bots.", "gumbrawl"};
   app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
   app.add_option("--scene", options.scene, "Scene to start in (default MenuScene; SampleScene with --headless)")->type_name("NAME");
@@ -108,6 +110,13 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       ->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Desktop: save the last frame drawn as FILE.png, then exit")
       ->type_name("FILE");
+  auto* recordOption = app.add_option("--record", record, "Record the run (every frame's input) to FILE")->type_name("FILE");
+  auto* replayOption =
+      app.add_option("--replay", replay, "Play a recorded run back from FILE (with --frames N: its first N frames)")
+          ->type_name("FILE");
+  replayOption->excludes(recordOption);
+  for (const char* other : {"--script", "--autoplay", "--seed", "--scene", "--step", "--seconds", "--data-dir", "--screenshot"})
+    replayOption->excludes(app.get_option(other));
   app.add_option("--width", width, "Screen width the layout is made for, in points (default 1280); the desktop window's")->type_name("W");
   app.add_option("--height", height, "Screen height the layout is made for, in points (default 720); the desktop window's")->type_name("H");
   app.add_option("--render-scale", renderScale,
@@ -158,7 +167,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
 
   if (app.count("--dump-state") > 0) {
     options.dumpState = dumpState;
-    if (std::string problem = CheckDumpTarget(options.dumpState); !problem.empty()) return fail(problem);
+    if (std::string problem = CheckOutputFile("--dump-state", options.dumpState); !problem.empty()) return fail(problem);
   }
 
   if (app.count("--screenshot") > 0) {
@@ -173,6 +182,26 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
     if (!ParseWhole(*text, n) || n < 1 || n > static_cast<std::uint64_t>(kMaxWindowSide))
       return fail(std::string(flag) + ": " + Quote(*text) + " is not a whole number of points from 1 to 8192");
     *side = static_cast<int>(n);
+    options.sizeGiven = true;
+  }
+
+  if (app.count("--record") > 0) {
+    options.record = record;
+    if (std::string problem = CheckOutputFile("--record", options.record); !problem.empty()) return fail(problem);
+  }
+  if (app.count("--replay") > 0) {
+    std::string error;
+    std::optional<platform::Recording> recording = platform::Recording::Load(replay, error);
+    if (!recording) return fail(error);
+    if (!platform::SceneRegistry::Find(recording->header.scene))
+      return fail(replay + ": the replay starts in the unknown scene " + Quote(recording->header.scene) +
+                  " (scenes: " + JoinedSceneNames() + ")");
+    if (options.frames && *options.frames > recording->frames.size())
+      return fail("--frames: " + frames + " is more than the " + std::to_string(recording->frames.size()) +
+                  " frames the replay holds");
+    options.scene = recording->header.scene;
+    options.seed = recording->header.seed;
+    options.replay = std::make_shared<const platform::Recording>(std::move(*recording));
   }
 
   if (app.count("--render-scale") > 0) {

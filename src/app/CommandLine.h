@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/Script.h"
+#include "platform/replay/Recording.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -54,6 +57,11 @@ class CommandLine {
     /// Desktop only: the 3D view's resolution as a fraction of the window's (--render-scale,
     /// 0.25 to 1); 0: the renderer's automatic choice.
     float renderScale = 0.f;
+    bool sizeGiven = false;
+    /// --record FILE: the run is recorded there; empty: not recorded.
+    std::filesystem::path record;
+    /// --replay FILE, read and checked whole; the scene and seed above are the recording's.
+    std::shared_ptr<const platform::Recording> replay;
   };
 
   struct Parsed {
@@ -66,6 +74,9 @@ class CommandLine {
     /// One line, "gumbrawl: <what is wrong>", for stderr.
     std::string error;
   };
+
+  /// The build's version, written into recordings.
+  static std::string_view BuildVersion();
 
   /// Parses `args` (without the program name). Scenes must be registered first.
   static Parsed Parse(const std::vector<std::string>& args);

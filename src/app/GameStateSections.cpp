@@ -22,7 +22,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/JoystickController.h"
-#include "platform/os/HeadlessOs.h"
 #include "platform/os/Os.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -194,11 +193,9 @@ Json ToastsSection(platform::Engine& engine) {
   return out;
 }
 
-// What the game asked of the operating system (recorded only by the headless backend).
+// What the game asked of the operating system, whichever backend answered it.
 Json OsSection(platform::Engine&) {
-  const auto* os = dynamic_cast<const platform::HeadlessOs*>(&platform::Os::Backend());
-  if (!os) return nullptr;
-  return {{"shares", os->SharedTexts()}, {"opened", os->OpenedUrls()}};
+  return {{"shares", platform::Os::SharedTexts()}, {"opened", platform::Os::OpenedUrls()}};
 }
 
 Json LoadingSection(platform::Engine&) {

@@ -13,6 +13,8 @@
 #include "platform/backends/headless/NullAudioOutput.h"
 #include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
+#include "platform/replay/Recorder.h"
+#include "platform/replay/ReplayPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"
@@ -21,7 +23,7 @@ namespace NALVEX::Gumbrawl {
 
 namespace fs = std::filesystem;
 
-int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& /*err*/) {
+int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
   RegisterGameStateSections();
   struct SectionsReset {
     ~SectionsReset() { UnregisterGameStateSections(); }
@@ -29,17 +31,66 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   // Sounds play in the model (they count as playing) on a silent device.
   const RunDevices devices(std::make_unique<platform::NullAudioOutput>(), nullptr, "gumbrawl-headless",
                            RunDevices::AdClose::Itself);
+  if (options.replay) return Replay(options, *options.replay, err);
+
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
   // The layout is the window's even without one: --width and --height give the screen.
   platform::Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+  std::unique_ptr<platform::Recorder> recorder;
+  if (!HeadlessGame::StartRecording(engine, options, err, recorder)) return kRunFailed;
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);
+  if (recorder) runner.SetAfterFrame([&recorder] { recorder->EndFrame(); });
   if (options.autoplay) Autoplay::Attach(engine);
   DesktopShortcuts::Attach(engine);
 
   int failures =
       PlayFixedStep(engine, runner, options, runner.FramesFor(CommandLine::kDefaultSeconds), out);
+  return failures + Finish(engine, options, recorder.get()) == 0 ? 0 : kRunFailed;
+}
+
+bool HeadlessGame::StartRecording(platform::Engine& engine, const CommandLine::Options& options, std::ostream& err,
+                                  std::unique_ptr<platform::Recorder>& recorder) {
+  if (options.record.empty()) return true;
+  std::string error;
+  recorder = platform::Recorder::Start(engine,
+                                       {.file = options.record,
+                                        .build = std::string(CommandLine::BuildVersion()),
+                                        .scene = options.scene,
+                                        .seed = options.seed},
+                                       error);
+  if (!recorder) err << "gumbrawl: " << error << "\n";
+  return recorder != nullptr;
+}
+
+int HeadlessGame::Finish(platform::Engine& engine, const CommandLine::Options& options, platform::Recorder* recorder) {
+  int failures = 0;
   if (!options.dumpState.empty() && !WriteDump(engine, options.dumpState)) ++failures;
+  if (recorder && !recorder->Finish(platform::StateDump::ToString(engine, true))) ++failures;
+  return failures;
+}
+
+int HeadlessGame::Replay(const CommandLine::Options& options, const platform::Recording& recording, std::ostream& err,
+                         const std::function<void(platform::Engine&)>& beforeScene,
+                         const std::function<bool()>& stop) {
+  platform::Engine engine({.seed = recording.header.seed, .settings = platform::ReplayPlayer::StartingSettings(recording)});
+  platform::ReplayPlayer player(engine, recording);
+  if (beforeScene) beforeScene(engine);
+  if (!engine.LoadScene(recording.header.scene)) return kRunFailed;
+  DesktopShortcuts::Attach(engine);
+  const std::uint64_t last = options.frames ? *options.frames : recording.frames.size();
+  while (player.FramesPlayed() < last && player.Step()) {
+    if (stop && stop()) break;
+  }
+  int failures = player.Failures();
+  if (!options.dumpState.empty() && !WriteDump(engine, options.dumpState)) ++failures;
+  // Played whole, the replay knows the state the recorded run ended in.
+  if (player.FramesPlayed() == recording.frames.size() &&
+      platform::Recording::Digest(platform::StateDump::ToString(engine, true)) != recording.dumpDigest) {
+    err << "gumbrawl: the replay ended in another state than the recorded run (" << recording.dumpDigest
+        << " recorded)\n";
+    ++failures;
+  }
   return failures == 0 ? 0 : kRunFailed;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 
 #include "app/CommandLine.h"
 
@@ -9,6 +11,8 @@
 namespace platform {
 class Engine;
 class HeadlessRunner;
+class Recorder;
+class Recording;
 }
 
 namespace NALVEX::Gumbrawl {
@@ -33,6 +37,24 @@ class HeadlessGame {
   /// Returns the number of failed script commands and dumps.
   static int PlayFixedStep(platform::Engine& engine, platform::HeadlessRunner& runner,
                            const CommandLine::Options& options, std::uint64_t framesAlone, std::ostream& out);
+
+  /// Plays `recording` back (the first --frames N frames, else all): a fresh engine with its
+  /// seed and starting settings, its scene, its frames. `beforeScene` prepares the engine
+  /// before the scene loads (a window's drawing); `stop` ends the replay early (a closed
+  /// window). Writes --dump-state at the end; a replay played whole whose final dump is not
+  /// the recorded run's says so on `err`. Returns the exit status (0, or kRunFailed).
+  static int Replay(const CommandLine::Options& options, const platform::Recording& recording, std::ostream& err,
+                    const std::function<void(platform::Engine&)>& beforeScene = {},
+                    const std::function<bool()>& stop = {});
+
+  /// With --record, starts recording `engine` (made, its scene not loaded yet) into `recorder`;
+  /// false, with one line on `err`, when the file cannot be written.
+  static bool StartRecording(platform::Engine& engine, const CommandLine::Options& options, std::ostream& err,
+                             std::unique_ptr<platform::Recorder>& recorder);
+
+  /// The end of a run: --dump-state, then the recording's end line with the final dump's
+  /// digest. Returns the number of failures.
+  static int Finish(platform::Engine& engine, const CommandLine::Options& options, platform::Recorder* recorder);
 
   /// Writes the pretty dump of `engine` to `file` whole (through a temporary file and a
   /// rename, so a reader never sees half a dump); false, logged, if it cannot.

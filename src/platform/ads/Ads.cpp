@@ -16,6 +16,8 @@ struct Hub {
   std::unordered_map<AdId, std::shared_ptr<AdObject::Channel>> channels;
   std::vector<AdNotification> local;
   AdId lastId = 0;
+  std::uint64_t installs = 0;
+  Ads::DeliveryTap tap;
   bool stepping = false;
   // Held by the engine's frame hook: expires with the engine it was attached to.
   std::weak_ptr<int> attachment;
@@ -46,6 +48,7 @@ void Ads::Install(std::unique_ptr<AdService> service) {
   // Destroy the old one first: a worker thread of it must be gone before the new one starts.
   hub.service.reset();
   hub.service = std::move(service);
+  ++hub.installs;
 }
 
 AdService* Ads::Service() { return State().service.get(); }
@@ -81,6 +84,7 @@ void Ads::Step(double realSeconds) {
     batch.insert(batch.end(), std::make_move_iterator(posted.begin()), std::make_move_iterator(posted.end()));
   }
 
+  if (hub.tap && !batch.empty()) hub.tap(batch);
   hub.stepping = true;
   for (const AdNotification& n : batch) {
     auto it = hub.channels.find(n.ad);
@@ -96,6 +100,12 @@ void Ads::Step(double realSeconds) {
 }
 
 std::size_t Ads::LiveAdCount() { return State().channels.size(); }
+
+void Ads::SetDeliveryTap(DeliveryTap tap) { State().tap = std::move(tap); }
+
+AdId Ads::IdsIssued() { return State().lastId; }
+
+std::uint64_t Ads::Installs() { return State().installs; }
 
 AdId Ads::Register(std::shared_ptr<AdObject::Channel> channel) {
   Hub& hub = State();

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ads/AdNotification.h"
 #include "platform/ads/AdObject.h"
@@ -32,6 +35,15 @@ class Ads {
 
   /// AdObjects alive now.
   static std::size_t LiveAdCount();
+
+  /// Sees every batch Step is about to deliver, in delivery order, before any listener runs
+  /// (recordings take the outcomes the game saw here); an empty function: none.
+  using DeliveryTap = std::function<void(const std::vector<AdNotification>&)>;
+  static void SetDeliveryTap(DeliveryTap tap);
+  /// Ad ids handed out so far in this process; the next AdObject gets the one after.
+  static AdId IdsIssued();
+  /// How many times a service was installed (each forgets what the one before had loaded).
+  static std::uint64_t Installs();
 
  private:
   friend class AdObject;

@@ -216,6 +216,13 @@ void Input::ClearAxisOverride(std::string_view axisName) {
   if (const int axis = AxisFromName(axisName); axis >= 0) s.hasOverride[axis] = false;
 }
 
+std::optional<float> Input::AxisOverride(std::string_view axisName) {
+  const InputState& s = Attached();
+  const int axis = AxisFromName(axisName);
+  if (axis < 0 || !s.hasOverride[axis]) return std::nullopt;
+  return s.axisOverride[axis];
+}
+
 void Input::ReleaseAll() {
   InputState& s = Attached();
   // The state the pending changes lead to decides which keys still need a release.

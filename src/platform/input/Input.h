@@ -74,6 +74,8 @@ class Input {
   static bool SetAxisOverride(std::string_view axisName, float value);
   /// Gives the axis back to the keyboard.
   static void ClearAxisOverride(std::string_view axisName);
+  /// The override `axisName` holds now; nullopt while the keyboard (or a stick) has it.
+  static std::optional<float> AxisOverride(std::string_view axisName);
   /// The direction of an on-screen stick that a pointer holds now, read as the axes under
   /// the overrides (each component clamped to [-1, 1]); nullopt: no stick is held.
   static void SetPointerStick(std::optional<glm::vec2> direction);

@@ -25,6 +25,15 @@ std::optional<Reachability>& ReachabilityOverride() {
   return value;
 }
 
+struct Asked {
+  std::vector<std::string> shares, opened;
+};
+
+Asked& AskedOfBackend() {
+  static Asked asked;
+  return asked;
+}
+
 // A refused address may hold anything: the log shows it escaped and cut short.
 std::string ForLog(std::string_view text) {
   constexpr std::size_t kShown = 200;
@@ -48,6 +57,7 @@ std::string ForLog(std::string_view text) {
 void Os::SetBackend(std::unique_ptr<OsBackend> backend) {
   Installed() = std::move(backend);
   ReachabilityOverride().reset();
+  AskedOfBackend() = {};
 }
 
 void Os::OverrideNetworkReachability(std::optional<Reachability> value) { ReachabilityOverride() = value; }
@@ -58,13 +68,19 @@ OsBackend& Os::Backend() {
   return *backend;
 }
 
-void Os::Share(const ShareContent& content) { Backend().Share(content); }
+void Os::Share(const ShareContent& content) {
+  AskedOfBackend().shares.push_back(content.text);
+  Backend().Share(content);
+}
 
 void Os::Share(std::string text) {
   ShareContent content;
   content.text = std::move(text);
-  Backend().Share(content);
+  Share(content);
 }
+
+const std::vector<std::string>& Os::SharedTexts() { return AskedOfBackend().shares; }
+const std::vector<std::string>& Os::OpenedUrls() { return AskedOfBackend().opened; }
 
 bool Os::OpenUrl(std::string_view address) {
   std::string whyNot;
@@ -73,6 +89,7 @@ bool Os::OpenUrl(std::string_view address) {
     Log::Write("OpenUrl refused \"" + ForLog(address) + "\": " + whyNot);
     return false;
   }
+  AskedOfBackend().opened.push_back(checked->Text());
   if (!Backend().OpenUrl(checked->Text())) {
     Log::Write("OpenUrl: the system could not open \"" + ForLog(address) + "\"");
     return false;

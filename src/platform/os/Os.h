@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/OsBackend.h"
 #include "platform/os/Reachability.h"
@@ -39,6 +40,11 @@ class Os {
   /// The platform this build runs on: "Linux", "Windows", "macOS", "Android", "iOS",
   /// "FreeBSD", "Web", or "Unknown". Fixed for the build.
   static std::string_view PlatformName();
+  /// The text of every share the game offered, and every address it handed to the backend
+  /// (also those the system could not open), oldest first, whichever backend runs; a new
+  /// backend starts them afresh. What the game asked, for dumps and replays.
+  static const std::vector<std::string>& SharedTexts();
+  static const std::vector<std::string>& OpenedUrls();
   /// kProductName.
   static std::string_view ProductName() { return kProductName; }
 };

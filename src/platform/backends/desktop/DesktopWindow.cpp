@@ -159,10 +159,11 @@ DesktopWindow::~DesktopWindow() {
   if (gOpen == this) gOpen = nullptr;
 }
 
-void DesktopWindow::Attach(Engine& engine) {
+void DesktopWindow::Attach(Engine& engine, bool feedInput) {
   Input::Attach(engine);
   attached = true;
-  devices->input.SetGeometry(windowSize, drawable);
+  feedsInput = feedInput;
+  if (feedsInput) devices->input.SetGeometry(windowSize, drawable);
   engine.AddFrameHook(FrameStep::PlatformEvents, [this] { PumpEvents(); });
   engine.AddFrameHook(FrameStep::Held, [this] { PumpEvents(); });
 }
@@ -176,13 +177,14 @@ void DesktopWindow::RefreshDrawableSize() {
   SDL_GetWindowSize(w, &ww, &wh);
   drawable = {std::max(dw, 1), std::max(dh, 1)};
   windowSize = {std::max(ww, 1), std::max(wh, 1)};
-  if (attached) devices->input.SetGeometry(windowSize, drawable);
+  if (attached && feedsInput) devices->input.SetGeometry(windowSize, drawable);
 }
 
 void DesktopWindow::PumpEvents() {
   DesktopInput& input = devices->input;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (!feedsInput && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     switch (e.type) {
       case SDL_QUIT: quitRequested = true; break;
       case SDL_WINDOWEVENT:
@@ -193,7 +195,9 @@ void DesktopWindow::PumpEvents() {
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshDrawableSize(); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (feedsInput) input.ReleaseAll();
+            break;
           default: break;
         }
         break;

@@ -43,7 +43,9 @@ class DesktopWindow {
 
   /// Attaches platform::Input and runs PumpEvents at FrameStep::PlatformEvents of every
   /// frame of `engine`, and at FrameStep::Held of held ones. Call before the first frame.
-  void Attach(Engine& engine);
+  /// Without `feedInput` (a replay plays in the window) the devices and the window's size
+  /// never reach platform::Input: only quitting, minimising and resizing the drawable work.
+  void Attach(Engine& engine, bool feedInput = true);
   /// Presses go to `overlay` while it covers the screen (nullptr: never); it must outlive
   /// the window or be unset first.
   void SetAdOverlay(AdOverlay* overlay);
@@ -85,6 +87,7 @@ class DesktopWindow {
   bool minimized = false;
   bool vsync = false;
   bool attached = false;  // platform::Input belongs to an engine; sizes wait for one
+  bool feedsInput = true;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/replay/Recorder.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
 
@@ -32,7 +33,10 @@ std::uint64_t HeadlessRunner::FramesFor(double seconds) const {
 }
 
 void HeadlessRunner::RunFrames(std::uint64_t count) {
-  for (std::uint64_t i = 0; i < count; ++i) engine.Frame(step);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    engine.Frame(step);
+    if (afterFrame) afterFrame();
+  }
   framesRun += count;
 }
 
@@ -50,6 +54,7 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
         RunFrames(command.frames);
         break;
       case Kind::Click:
+        Recorder::NoteClick(command.argument);
         ok = ScriptedInput::Click(engine, command.argument, error);
         break;
       case Kind::PointerDown:

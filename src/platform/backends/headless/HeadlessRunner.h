@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -28,6 +29,8 @@ class HeadlessRunner {
   void RunFrames(std::uint64_t count);
   /// Frames run by this runner so far.
   std::uint64_t FramesRun() const { return framesRun; }
+  /// Called after every frame the runner runs (a recorder's end of frame); empty: nothing.
+  void SetAfterFrame(std::function<void()> call) { afterFrame = std::move(call); }
 
   /// Called by a `dump` command; returns false when the dump could not be written (logged).
   using DumpSink = std::function<bool()>;
@@ -40,6 +43,7 @@ class HeadlessRunner {
   Engine& engine;
   double step;
   std::uint64_t framesRun = 0;
+  std::function<void()> afterFrame;
 };
 
 }  // namespace platform
