@@ -7,7 +7,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test test-asan bench screenshots clean
+.PHONY: all deps configure build run test test-asan bench screenshots durability clean
 
 all: build
 
@@ -36,6 +36,12 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+
+# The real binary SIGKILLed at KILLS random moments of its scripted runs (make test runs 8), after
+# the kills before, inside and after each chosen event; nothing stored may be lost.
+KILLS ?= 300
+durability: build
+	cd $(BUILD) && GUMBRAWL_DURABILITY_KILLS=$(KILLS) ./gumbrawl_tests --gtest_filter='Durability.*'
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DGUMBRAWL_TESTS=OFF -DGUMBRAWL_BENCH=ON

@@ -8,6 +8,7 @@
 #include "menus/Helper.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/StateDump.h"
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
 #include "platform/os/Os.h"
 #include "platform/scene/Engine.h"
@@ -233,6 +234,7 @@ void AdManager::Pay(RewardType type) {
   switch (type) {
     case RewardType::WatchVideoEarnCoins:
       if (CoinManager* wallet = CoinManager::instance.Get()) {
+        const platform::KillPoint::Scope killPoint("video-reward");
         wallet->UpdateCoins(kAddCoins, kVideoCoins);
         Helper::Notification(kCoinsToast);
       } else {

@@ -12,6 +12,7 @@
 #include "menus/AudioManager.h"
 #include "menus/Helper.h"
 #include "platform/backends/headless/StateDump.h"
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -345,6 +346,7 @@ void CharacterSelection::BuyItem() {
     return;
   }
 
+  const platform::KillPoint::Scope killPoint("purchase");
   // Owned first, in memory and in the store, so the wallet's flush carries the lists with the
   // spent coins: a game killed at any point has either both or neither.
   (*list)[static_cast<std::size_t>(index)] = kOwned;
@@ -376,6 +378,7 @@ void CharacterSelection::BuyItem() {
 }
 
 void CharacterSelection::SelectItem() {
+  const platform::KillPoint::Scope killPoint("selection");
   SetShown(selectButton, false);
   if (!player) {
     platform::Log::Write("CharacterSelection: no preview fighter (player) to choose from");

@@ -16,6 +16,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -613,7 +614,9 @@ bool Settings::Save() {
     sqlite3_reset(upsert.get());
   }
   upsert.reset();
+  KillPoint::Reached("save");  // every row written, nothing committed
   if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failure("commit");
+  KillPoint::Reached("saved");
   for (auto& entry : values) entry.second.dirty = false;
   cannotSave.clear();
   return true;
