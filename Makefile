@@ -2,12 +2,15 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
+BUILD_TSAN ?= build-tsan
+# make fuzz: seconds each harness runs.
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test test-asan bench screenshots durability clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability bench compare-dumps screenshots clean
 
 all: build
 
@@ -27,15 +30,34 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build is clang's, with the fuzz targets (fuzz/) built from the same objects.
+# A build folder g++ configured is started afresh (CMake cannot change its compiler).
+asan-build: deps
+	@if [ -f $(BUILD_ASAN)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' $(BUILD_ASAN)/CMakeCache.txt; then \
+	  echo "$(BUILD_ASAN) was configured for another compiler; starting it afresh"; rm -rf $(BUILD_ASAN); fi
+	cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DGUMBRAWL_SANITIZE=ON -DGUMBRAWL_FUZZ=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+
 # Mesa's software GL keeps memory past exit and its threads can crash the leak checker's
 # stop-the-world, so the GL tests run with every address check but the leak check.
-test-asan: deps
-	cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DGUMBRAWL_SANITIZE=ON
-	cmake --build $(BUILD_ASAN) -j $(JOBS)
+test-asan: asan-build
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+
+# The headless suite (not the GL tests: Mesa's own threads are not ours to check) under
+# ThreadSanitizer, in its own build folder.
+test-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUMBRAWL_TSAN=ON
+	cmake --build $(BUILD_TSAN) -j $(JOBS)
+	cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
+
+# Each harness for FUZZ_SECONDS from its seeds (fuzz/corpus); see fuzz/README.md.
+fuzz: asan-build
+	fuzz/run $(BUILD_ASAN) $(FUZZ_SECONDS)
 
 # The real binary SIGKILLed at KILLS random moments of its scripted runs (make test runs 8), after
 # the kills before, inside and after each chosen event; nothing stored may be lost.
@@ -48,6 +70,12 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target gumbrawl_bench
 	$(BUILD_BENCH)/gumbrawl_bench
 
+# Behaviour kept: the same headless runs (scripts/dump-runs, scripts/screenshots) on BASE and on the
+# working tree give byte-identical state dumps.
+BASE ?= main
+compare-dumps: deps
+	JOBS=$(JOBS) scripts/compare-dumps $(BASE)
+
 # The README's pictures: docs/screenshots/NAME.png at 1280 x 720 from each scripts/screenshots/NAME.txt,
 # under xvfb-run (or SDL's offscreen driver without it). The desktop smoke tests play the same scripts.
 screenshots: configure
@@ -55,4 +83,4 @@ screenshots: configure
 	scripts/screenshots/take $(BUILD)/gumbrawl docs/screenshots 1280 720
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_TSAN)

@@ -2,6 +2,8 @@
 
 #include "menus/AudioManager.h"
 #include "menus/AudioPlayer.h"
+#include "menus/MusicPlayer.h"
+#include "match/GameController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -36,6 +38,20 @@ AudioManager& AddAudioManager(platform::Scene& scene, platform::Transform* root,
   audio.soundOnButton = soundOn;
   audio.soundOffButton = soundOff;
   return audio;
+}
+
+MusicPlayer& AddMusic(platform::Scene& scene, platform::Transform* root, GameController* match) {
+  platform::SceneObject& object = scene.CreateObject("Music", root);
+  auto& source = object.AddComponent<platform::AudioSource>();
+  // Music is the one sound that must never drop out when many blows ask for voices at once.
+  source.priority = 0;
+  auto& music = object.AddComponent<MusicPlayer>();
+  music.menuMusic = SoundBank::MenuMusic();
+  music.fightMusic = SoundBank::FightMusic();
+  music.bossMusic = SoundBank::BossMusic();
+  music.player = source;
+  if (match) music.match = *match;
+  return music;
 }
 
 }  // namespace NALVEX::Gumbrawl::SceneWiring

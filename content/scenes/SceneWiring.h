@@ -16,6 +16,8 @@ class Transform;
 namespace NALVEX::Gumbrawl {
 
 class AudioManager;
+class GameController;
+class MusicPlayer;
 
 /// What both scenes wire their managers and buttons with.
 namespace SceneWiring {
@@ -41,6 +43,9 @@ platform::AudioSource& SoundPlayer(platform::Scene& scene, platform::SceneObject
 AudioManager& AddAudioManager(platform::Scene& scene, platform::Transform* root,
                               const platform::Ref<platform::Button>& soundOn,
                               const platform::Ref<platform::Button>& soundOff);
+
+/// The scene's music under `root`, chosen by `match`'s waves (none: the menu loop).
+MusicPlayer& AddMusic(platform::Scene& scene, platform::Transform* root, GameController* match);
 
 }  // namespace SceneWiring
 }  // namespace NALVEX::Gumbrawl

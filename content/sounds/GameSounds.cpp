@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClipRegistry.h"
 #include "platform/core/Log.h"
+#include "sounds/MusicRecipes.h"
 #include "sounds/SoundRecipes.h"
 
 namespace NALVEX::Gumbrawl {
@@ -26,10 +27,11 @@ constexpr Recipe kRecipes[] = {
     {"button_3", [] { return SoundRecipes::Button(3); }}, {"button_4", [] { return SoundRecipes::Button(4); }},
     {"coins", SoundRecipes::Coins},                       {"win", SoundRecipes::Win},
     {"lose", SoundRecipes::Lose},                         {"unlock", SoundRecipes::Unlock},
-    {"rage_loop", SoundRecipes::RageLoop},
+    {"rage_loop", SoundRecipes::RageLoop},               {"music_menu", MusicRecipes::Menu},
+    {"music_fight", MusicRecipes::Fight},                 {"music_boss", MusicRecipes::Boss},
 };
 static_assert(std::size(kRecipes) == GameSounds::kAll.size());
-static_assert(GameSounds::kSampleRate == SoundRecipes::kSampleRate);
+static_assert(GameSounds::kSampleRate == SoundRecipes::kSampleRate && GameSounds::kSampleRate == MusicRecipes::kSampleRate);
 
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& r : kRecipes)

@@ -28,13 +28,20 @@ class GameSounds {
   static constexpr std::string_view kUnlock = "unlock";
   /// A 2 s seamless loop for the player's rage, played looping for as long as rage lasts.
   static constexpr std::string_view kRageLoop = "rage_loop";
+  /// Music loops of four bars (MusicRecipes): the menus, a wave, a boss wave.
+  static constexpr std::string_view kMusicMenu = "music_menu";
+  static constexpr std::string_view kMusicFight = "music_fight";
+  static constexpr std::string_view kMusicBoss = "music_boss";
 
   /// Every name above, each once.
-  static constexpr std::array<std::string_view, 17> kAll{
-      "punch_0",  "punch_1",  "punch_2",  "punch_3",  "blade_0", "blade_1", "blade_2", "button_0",  "button_1",
-      "button_2", "button_3", "button_4", "coins",    "win",     "lose",    "unlock",  "rage_loop"};
+  static constexpr std::array<std::string_view, 20> kAll{
+      "punch_0",  "punch_1",  "punch_2",   "punch_3",    "blade_0",     "blade_1",   "blade_2",
+      "button_0", "button_1", "button_2",  "button_3",   "button_4",    "coins",     "win",
+      "lose",     "unlock",   "rage_loop", "music_menu", "music_fight", "music_boss"};
   /// The names of the clips made to be played looping: their last sample leads into the first.
-  static constexpr std::array<std::string_view, 2> kLoops{kCoins, kRageLoop};
+  static constexpr std::array<std::string_view, 5> kLoops{kCoins, kRageLoop, kMusicMenu, kMusicFight, kMusicBoss};
+  /// The music loops alone.
+  static constexpr std::array<std::string_view, 3> kMusic{kMusicMenu, kMusicFight, kMusicBoss};
 
   /// A new clip of `name`, made now (a few ms); nullptr and a log line for a name not in kAll.
   static std::shared_ptr<const platform::AudioClip> Synthesize(std::string_view name);

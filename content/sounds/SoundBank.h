@@ -26,6 +26,10 @@ class SoundBank {
   static std::shared_ptr<const platform::AudioClip> RageLoop();
   /// The coin trickle of the score board, a 0.6 s loop.
   static std::shared_ptr<const platform::AudioClip> Coin();
+  /// The music loops: the menus, a wave, a boss wave.
+  static std::shared_ptr<const platform::AudioClip> MenuMusic();
+  static std::shared_ptr<const platform::AudioClip> FightMusic();
+  static std::shared_ptr<const platform::AudioClip> BossMusic();
 };
 
 }  // namespace NALVEX::Gumbrawl

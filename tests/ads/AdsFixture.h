@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +74,17 @@ class AdsFixture : public EngineFixture {
   }
 
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+  // Waits in real time (no frames unless `done` runs them) until `done` holds; false after `limit`.
+  template <class Pred>
+  static bool WaitReal(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
 
   platform::SimulatedAdService* sim = nullptr;
   std::vector<std::unique_ptr<platform::AdObject>> ads;

@@ -12,19 +12,7 @@ using namespace platform;
 
 namespace {
 
-class AdsHandoffTest : public AdsFixture {
- protected:
-  // Waits in real time (no frames) until `done` holds; false after `limit`.
-  template <class Pred>
-  static bool WaitReal(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-};
+class AdsHandoffTest : public AdsFixture {};
 
 // Notes, in its OnUpdate, how many notifications its recorder had heard by then.
 class UpdateProbe : public Component {

@@ -46,14 +46,14 @@ const char* const kMenuScript =
     "click VideoCoinsButton\n"
     "wait 40\n"
     "click WardrobeButton\n"
-    "frames 5\n"
+    "wait 1\n"
     "click Canvas/Wardrobe/OutfitsList/Content/Item_04\n"
     "click BuyButton\n"
     "frames 2\n"
     "click SelectButton\n"
     "frames 2\n"
     "click BackButton\n"
-    "frames 5\n"
+    "wait 1\n"
     "kill\n";
 // The menu's events in the order the script makes them.
 const std::vector<std::string> kMenuEvents = {"sound-switch", "video-reward", "purchase", "selection"};

@@ -39,7 +39,7 @@ struct Measured {
 
 // The real binary on `data`, opening the wardrobe and leaving it; its own peak memory.
 Measured Play(const TempDir& scratch, const fs::path& data) {
-  WriteFile(scratch / "wardrobe.txt", "frames 10\nclick WardrobeButton\nframes 10\nclick BackButton\nframes 5\n");
+  WriteFile(scratch / "wardrobe.txt", "frames 10\nclick WardrobeButton\nwait 1\nclick BackButton\nwait 1\n");
   const std::vector<std::string> args = {GUMBRAWL_EXE, "--headless", "--scene", "SampleScene", "--script",
                                          (scratch / "wardrobe.txt").string(), "--data-dir", data.string(),
                                          "--dump-state", (data / "dump.json").string()};

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "sounds/GameSounds.h"
+#include "sounds/MusicRecipes.h"
 #include "sounds/SoundBank.h"
 
 namespace {
@@ -166,6 +167,7 @@ TEST_F(GameSoundsTest, LengthsSuitEachKindOfSound) {
                              {GameSounds::kLose, 0.8, 2.5},
                              {GameSounds::kUnlock, 0.4, 1.5},
                              {GameSounds::kRageLoop, 1.0, 4.0}});
+  for (std::string_view name : GameSounds::kMusic) cases.push_back({name, 6.0, 12.0});
   ASSERT_EQ(cases.size(), GameSounds::kAll.size());
   for (const Case& c : cases) {
     const double length = AudioClipRegistry::Find(c.name)->Length();
@@ -223,6 +225,26 @@ TEST_F(GameSoundsTest, LoopsJoinWithoutAClick) {
                         {"20.25 cycles", sine(20.25), false},
                         {"rage loop cut short", cut, false}};
   for (const Case& c : cases) EXPECT_EQ(MeasureSeam(c.samples).Smooth(), c.smooth) << c.what;
+}
+
+// Music: each loop is exactly four bars of its tempo, so it repeats on the beat, and the three
+// sit at one loudness, so a change of track neither jumps nor sags.
+TEST_F(GameSoundsTest, MusicLoopsAreWholeBarsAtOneLoudness) {
+  using NALVEX::Gumbrawl::MusicRecipes;
+  const struct {
+    std::string_view name;
+    int bpm;
+  } loops[] = {{GameSounds::kMusicMenu, MusicRecipes::kMenuBpm},
+               {GameSounds::kMusicFight, MusicRecipes::kFightBpm},
+               {GameSounds::kMusicBoss, MusicRecipes::kBossBpm}};
+  double quietest = 1.0, loudest = 0.0;
+  for (const auto& loop : loops) {
+    const std::size_t beat = std::size_t(GameSounds::kSampleRate) * 60 / std::size_t(loop.bpm);
+    EXPECT_EQ(Of(loop.name).size(), beat * MusicRecipes::kBeatsPerLoop) << loop.name;
+    quietest = std::min(quietest, Rms(Of(loop.name)));
+    loudest = std::max(loudest, Rms(Of(loop.name)));
+  }
+  EXPECT_LT(20.0 * std::log10(loudest / quietest), 3.0) << "dB between the loudest and the quietest loop";
 }
 
 TEST_F(GameSoundsTest, EachSoundHasTheColourOfWhatItIs) {

@@ -31,7 +31,7 @@ TEST(DesktopSmokeAdvertisement, TheMenusInterstitialIsOnTheScreenshot) {
   // The script `make screenshots` takes the advertisement's picture with (its "# args:" are
   // the scene): the interstitial loads in half a second, and its countdown is five.
   const std::filesystem::path script =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "screenshots" / "ad.txt";
+      std::filesystem::path(GUMBRAWL_SOURCE_DIR) / "scripts" / "screenshots" / "ad.txt";
   ASSERT_TRUE(std::filesystem::is_regular_file(script)) << script;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);

@@ -1,0 +1,124 @@
+// The game scene's music: which loop plays when, how it changes, how loud it is beside the
+// blows, and that it rests with every other sound (the sound switch, held frames).
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "SampleSceneFixture.h"
+#include "menus/MusicPlayer.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/backends/headless/NullAudioOutput.h"
+#include "sounds/GameSounds.h"
+
+namespace {
+
+using NALVEX::Gumbrawl::GameSounds;
+using NALVEX::Gumbrawl::MusicPlayer;
+using Track = MusicPlayer::Track;
+
+class MusicTest : public SampleSceneFixture {
+ protected:
+  void SetUp() override {
+    SampleSceneFixture::SetUp();
+    auto output = std::make_unique<platform::NullAudioOutput>();
+    device = output.get();
+    platform::AudioSystem::SetOutput(std::move(output));
+  }
+  void TearDown() override {
+    SampleSceneFixture::TearDown();
+    platform::AudioSystem::SetOutput(nullptr);
+  }
+
+  MusicPlayer& Music() { return *Object("Music").GetComponent<MusicPlayer>(); }
+  // The music voices the device holds now.
+  std::vector<platform::AudioVoice> MusicVoices() const {
+    std::vector<platform::AudioVoice> out;
+    for (const platform::AudioVoice& v : device->Voices())
+      if (v.clip && v.clip->Name().starts_with("music_")) out.push_back(v);
+    return out;
+  }
+  static float Peak(std::string_view clip) {
+    float peak = 0.f;
+    for (float s : GameSounds::Get(clip)->Samples()) peak = std::max(peak, std::abs(s));
+    return peak;
+  }
+  // After a change has had time to fade out and in: one looping music voice at full level.
+  void ExpectSettledOn(std::string_view clip) {
+    const auto voices = MusicVoices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].clip->Name(), clip);
+    EXPECT_TRUE(voices[0].loop);
+    EXPECT_FLOAT_EQ(voices[0].gain, Music().volume);
+  }
+
+  platform::NullAudioOutput* device = nullptr;
+};
+
+TEST_F(MusicTest, TheMenuLoopGivesWayToTheFightAndComesBackWithTheScoreBoard) {
+  Load();
+  Seconds(1);
+  EXPECT_EQ(Music().Playing(), Track::Menu);
+  ExpectSettledOn(GameSounds::kMusicMenu);
+
+  Click("PlayButton");
+  EXPECT_EQ(Music().Wanted(), Track::Fight);
+  Seconds(0.3);
+  // Half way out: still the menu loop, quieter; no cut.
+  auto voices = MusicVoices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip->Name(), GameSounds::kMusicMenu);
+  EXPECT_GT(voices[0].gain, 0.f);
+  EXPECT_LT(voices[0].gain, Music().volume);
+  Seconds(1);
+  ExpectSettledOn(GameSounds::kMusicFight);
+  EXPECT_LT(MusicVoices()[0].position, 1.0) << "the fight loop starts from its top";
+
+  for (auto* enemy : Living()) Fell(*enemy);
+  ASSERT_TRUE(Gc().isGameOver);
+  Seconds(1.3);
+  EXPECT_EQ(Music().Playing(), Track::Menu);
+  ExpectSettledOn(GameSounds::kMusicMenu);
+}
+
+TEST_F(MusicTest, TheBossWaveHasItsOwnLoopUnderSlowMotionToo) {
+  Store(0, 4, 4);  // the first level's fifth wave: its boss
+  Load();
+  Click("PlayButton");
+  EXPECT_EQ(Music().Wanted(), Track::Boss);
+  // Fades run on real time: with the game slowed to a tenth the change still takes 1.2 s.
+  engine->GetClock().SetTimeScale(0.1f);
+  Seconds(1.3);
+  EXPECT_FLOAT_EQ(engine->GetClock().TimeScale(), 0.1f) << "nothing put the game back to speed";
+  engine->GetClock().SetTimeScale(1.f);
+  ExpectSettledOn(GameSounds::kMusicBoss);
+}
+
+TEST_F(MusicTest, MusicSitsUnderTheBlowsAndRestsWithTheSoundSwitchAndHeldFrames) {
+  Load();
+  Seconds(1);
+  EXPECT_LT(Music().volume * Peak(GameSounds::kMusicMenu), 0.5f * Peak(GameSounds::kPunches[0]))
+      << "music peaks at most half as high as a blow";
+
+  Click("SoundOnButton");  // shown while sound is on: switches it off
+  EXPECT_TRUE(device->IsPaused());
+  Seconds(0.5);
+  EXPECT_TRUE(device->IsPaused()) << "the music does not lift the sound switch";
+  Click("SoundOffButton");
+  Frames(1);
+  EXPECT_FALSE(device->IsPaused());
+
+  // A held frame (an advertisement on screen, a minimised window) holds the music where it is.
+  bool held = true;
+  engine->AddFrameHold([&held] { return held; });
+  Frames(1);
+  const double at = MusicVoices().at(0).position;
+  Seconds(1);
+  EXPECT_TRUE(device->IsPaused());
+  EXPECT_EQ(MusicVoices().at(0).position, at);
+  held = false;
+  Seconds(0.5);
+  EXPECT_FALSE(device->IsPaused());
+  EXPECT_GT(MusicVoices().at(0).position, at);
+}
+
+}  // namespace
