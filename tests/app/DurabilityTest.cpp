@@ -210,6 +210,7 @@ class Durability : public ::testing::Test {
 // Before the event, inside its save (rows written, no commit), right after its commit, and
 // after the whole operation: what finished is kept, what did not is not there at all.
 TEST_F(Durability, KillsAtEachEventOfTheMenuLoseNothing) {
+  if (apptest::kSanitized) GTEST_SKIP() << "dozens of runs of the binary: too slow under a sanitizer";
   struct Variant {
     const char* suffix;
     bool done;
@@ -228,6 +229,7 @@ TEST_F(Durability, KillsAtEachEventOfTheMenuLoseNothing) {
 }
 
 TEST_F(Durability, KillsAtAWonWavesPayKeepItsRecord) {
+  if (apptest::kSanitized) GTEST_SKIP() << "dozens of runs of the binary: too slow under a sanitizer";
   for (int win = 1; win <= 2; ++win) {
     const std::string nth = "wave-pay#" + std::to_string(win);
     for (const auto& [chain, paid] : std::vector<std::pair<std::string, bool>>{
@@ -241,6 +243,7 @@ TEST_F(Durability, KillsAtAWonWavesPayKeepItsRecord) {
 
 // Every save of the evening, killed between its last row and its commit.
 TEST_F(Durability, KillsInsideEverySaveOfTheMenuLoseNothing) {
+  if (apptest::kSanitized) GTEST_SKIP() << "dozens of runs of the binary: too slow under a sanitizer";
   int saves = 0;
   for (int n = 1; n < 100; ++n) {
     SCOPED_TRACE("save #" + std::to_string(n));

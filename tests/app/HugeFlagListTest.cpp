@@ -88,6 +88,7 @@ std::size_t LongestLine(const std::string& text) {
 }
 
 TEST(HugeFlagList, CostsMemoryInProportionAndKeepsItsLogLinesShort) {
+  if (apptest::kSanitized) GTEST_SKIP() << "the sanitizer's memory, not the game's, and a minute a run";
   TempDir scratch;
   const Measured base = Play(scratch, StoreWithOutfits(scratch, "base", "1|1|0|0|0|0|0|0|0|0|0|0|0|0"));
   ASSERT_EQ(base.exitCode, 0) << base.err;
