@@ -10,7 +10,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz bench compare-dumps screenshots replays-record clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability bench compare-dumps screenshots replays-record clean
 
 all: build
 
@@ -58,6 +58,12 @@ test-tsan: deps
 # Each harness for FUZZ_SECONDS from its seeds (fuzz/corpus); see fuzz/README.md.
 fuzz: asan-build
 	fuzz/run $(BUILD_ASAN) $(FUZZ_SECONDS)
+
+# The real binary SIGKILLed at KILLS random moments of its scripted runs (make test runs 8), after
+# the kills before, inside and after each chosen event; nothing stored may be lost.
+KILLS ?= 300
+durability: build
+	cd $(BUILD) && GUMBRAWL_DURABILITY_KILLS=$(KILLS) ./gumbrawl_tests --gtest_filter='Durability.*'
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DGUMBRAWL_TESTS=OFF -DGUMBRAWL_BENCH=ON
