@@ -7,7 +7,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test test-asan bench screenshots clean
+.PHONY: all deps configure build run test test-asan bench soak screenshots clean
 
 all: build
 
@@ -41,6 +41,14 @@ bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DGUMBRAWL_TESTS=OFF -DGUMBRAWL_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target gumbrawl_bench
 	$(BUILD_BENCH)/gumbrawl_bench
+
+# The game scene under the bot for WAVES waves (default 10,000), a line every EVERY waves:
+# waves won, scene objects, resident memory and waves per CPU second.
+WAVES ?= 10000
+EVERY ?= 100
+soak: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl_soak
+	$(BUILD)/gumbrawl_soak --waves $(WAVES) --every $(EVERY)
 
 # The README's pictures: docs/screenshots/NAME.png at 1280 x 720 from each scripts/screenshots/NAME.txt,
 # under xvfb-run (or SDL's offscreen driver without it). The desktop smoke tests play the same scripts.
