@@ -26,14 +26,13 @@ int main(int argc, char** argv) {
   using NALVEX::Gumbrawl::Soak;
   Soak::Def def;
   std::uint64_t every = 100;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
     std::uint64_t* value = flag == "--waves" ? &def.waves : flag == "--every" ? &every : flag == "--seed" ? &def.seed : nullptr;
     if (!value || i + 1 == argc || !ReadWhole(argv[i + 1], *value) || (value != &def.seed && *value == 0)) {
       std::fprintf(stderr, "usage: gumbrawl_soak [--waves N] [--every N] [--seed N] (N a whole number, waves and every above 0)\n");
       return 2;
     }
-    ++i;
   }
   NALVEX::Gumbrawl::RegisterScenes();
   std::printf("%8s %8s %8s %8s %10s\n", "waves", "won", "objects", "RSS MB", "waves/cpu s");
