@@ -10,7 +10,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability bench compare-dumps screenshots replays-record clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record clean
 
 all: build
 
@@ -75,6 +75,14 @@ bench: deps
 BASE ?= main
 compare-dumps: deps
 	JOBS=$(JOBS) scripts/compare-dumps $(BASE)
+
+# The game scene under the bot for WAVES waves (default 10,000), a line every EVERY waves:
+# waves won, scene objects, resident memory and waves per CPU second.
+WAVES ?= 10000
+EVERY ?= 100
+soak: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl_soak
+	$(BUILD)/gumbrawl_soak --waves $(WAVES) --every $(EVERY)
 
 # The README's pictures: docs/screenshots/NAME.png at 1280 x 720 from each scripts/screenshots/NAME.txt,
 # under xvfb-run (or SDL's offscreen driver without it). The desktop smoke tests play the same scripts.
