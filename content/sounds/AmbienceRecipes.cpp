@@ -7,7 +7,6 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/audio/AudioSynth.h"
 #include "sounds/SoundBuffer.h"
 #include "sounds/StateVariableFilter.h"
 
@@ -18,55 +17,30 @@ namespace {
 constexpr int kRate = AmbienceRecipes::kSampleRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr float kPeak = 0.5f;
-constexpr double kRms = 0.08;
-constexpr std::size_t kRetune = 16;
+constexpr float kRms = 0.08f;
 
 std::size_t Size() { return std::size_t(AmbienceRecipes::kSeconds * kRate); }
 
 // The loop's own white noise: played round and round, it is periodic by construction.
-std::vector<float> Noise(std::uint32_t seed) {
-  return platform::AudioSynth::Samples({.wave = platform::AudioSynth::Wave::Noise,
-                                        .seconds = float(AmbienceRecipes::kSeconds),
-                                        .amplitude = 1.f,
-                                        .attack = 0.f,
-                                        .release = 0.f,
-                                        .sampleRate = kRate,
-                                        .seed = seed});
-}
+std::vector<float> Noise(std::uint32_t seed) { return SoundBuffer::Noise(kRate, AmbienceRecipes::kSeconds, seed); }
 
 // 0..1, `cycles` whole cycles over the loop, starting at `phase` cycles.
 double Swell(std::size_t i, double cycles, double phase = 0.0) {
   return 0.5 - 0.5 * std::cos(kTwoPi * (cycles * double(i) / double(Size()) + phase));
 }
 
-enum class Pass { Low, Band, High };
+using Pass = StateVariableFilter::Pass;
 
-// Filters a loop twice round, so the state at its end is the state at its start; the cutoff
-// may move with the sample index.
 template <typename CutoffAt>
-std::vector<float> FilterLoop(std::vector<float> in, Pass pass, CutoffAt cutoffAt, float q) {
-  StateVariableFilter f(kRate, cutoffAt(0), q);
-  std::vector<float> out(in.size());
-  for (int lap = 0; lap < 2; ++lap)
-    for (std::size_t i = 0; i < in.size(); ++i) {
-      if (i % kRetune == 0) f.Set(cutoffAt(i), q);
-      const auto o = f.Process(in[i]);
-      out[i] = pass == Pass::Low ? o.low : pass == Pass::Band ? o.band : o.high;
-    }
-  return out;
+std::vector<float> FilterLoop(std::vector<float> s, Pass pass, CutoffAt cutoffAt, float q) {
+  StateVariableFilter::RunLoop(s, kRate, pass, cutoffAt, q);
+  return s;
 }
 
 // One loudness for every arena, with the peak capped.
 std::vector<float> Finish(SoundBuffer& out) {
-  std::vector<float>& s = out.Samples();
-  double sum = 0.0;
-  for (float v : s) sum += double(v) * v;
-  const double rms = std::sqrt(sum / double(s.size()));
-  if (rms > 0.0) {
-    const float gain = std::min(kPeak / out.Peak(), float(kRms / rms));
-    for (float& v : s) v *= gain;
-  }
-  return std::move(s);
+  out.Loudness(kRms, kPeak);
+  return std::move(out.Samples());
 }
 
 }  // namespace
