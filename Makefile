@@ -10,7 +10,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz bench screenshots clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz bench compare-dumps screenshots clean
 
 all: build
 
@@ -65,6 +65,12 @@ bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DGUMBRAWL_TESTS=OFF -DGUMBRAWL_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target gumbrawl_bench
 	$(BUILD_BENCH)/gumbrawl_bench
+
+# Behaviour kept: the same headless runs (scripts/dump-runs, scripts/screenshots) on BASE and on the
+# working tree give byte-identical state dumps.
+BASE ?= main
+compare-dumps: deps
+	JOBS=$(JOBS) scripts/compare-dumps $(BASE)
 
 # The README's pictures: docs/screenshots/NAME.png at 1280 x 720 from each scripts/screenshots/NAME.txt,
 # under xvfb-run (or SDL's offscreen driver without it). The desktop smoke tests play the same scripts.

@@ -125,15 +125,15 @@ std::shared_ptr<const AudioClip> Sound(const std::string& name, float seconds) {
   return AudioSynth::Make(name, {.frequency = 220.f, .seconds = seconds, .sampleRate = 8000});
 }
 
-// The match screen of a fight: managers, a 30 m floor, the player's fighter and a wave of two
-// enemies that spawn 4 units ahead of it.
+// The match screen of a fight: managers, a 30 m floor, the player's fighter and a wave of
+// `enemies` enemies that spawn in a row 4 units ahead of it, 1.5 units apart.
 struct Fight {
   G::GameController* match = nullptr;
   G::PlayerController* player = nullptr;
   Helpers::InputManager* input = nullptr;
   Image* warning = nullptr;
 
-  void Build(Scene& scene) {
+  void Build(Scene& scene, int enemies) {
     SceneObject& inputObject = scene.CreateObject("Input");
     input = &inputObject.AddComponent<Helpers::InputManager>();
     input->isMobileInput = true;
@@ -215,9 +215,10 @@ struct Fight {
     SceneObject& level = scene.CreateObject("Level");
     SceneObject& playerSpawn = scene.CreateObject("PlayerSpawn", &level.GetTransform());
     Wave wave{.waveNumber = "1", .playerSpawnPoint = playerSpawn, .enemySpawnPoints = {}};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < enemies; ++i) {
       SceneObject& point = scene.CreateObject("EnemySpawn" + std::to_string(i), &level.GetTransform());
-      point.GetTransform().SetPosition({i == 0 ? -1.5f : 1.5f, 0.f, 4.f});
+      const float x = 1.5f * (static_cast<float>(i) - static_cast<float>(enemies - 1) / 2.f);
+      point.GetTransform().SetPosition({enemies == 2 ? 2.f * x : x, 0.f, 4.f});
       wave.enemySpawnPoints.push_back(point);
     }
     SceneObject& matchObject = scene.CreateObject("Match");
@@ -259,17 +260,23 @@ struct Fight {
   }
 };
 
-// One frame of a fight: the player's fighter striking combos against a wave of two enemies
-// that chase, warn, strike and take its blows (engine and game together). The player holds off
-// from an enemy's warning until its blow has landed; should a blow still catch it, the wave is
+// One frame of a fight: the player's fighter striking combos against a wave of 1, 2, 4 or 8
+// enemies that chase, warn, strike and take its blows (engine and game together); two stand
+// where the benchmark always had them. The player holds off from an enemy's warning until its blow has landed; should a blow still catch it, the wave is
 // restarted outside the timing.
 void BM_FightFrame(benchmark::State& state) {
   const Log::Sink previous = Log::SetSink([](std::string_view) {});
   Engine engine(Engine::Def{.seed = 7, .settings = nullptr});
   Fight fight;
-  engine.LoadScene("Fight", [&fight](Scene& scene) { fight.Build(scene); });
+  const int enemies = static_cast<int>(state.range(0));
+  engine.LoadScene("Fight", [&fight, enemies](Scene& scene) { fight.Build(scene, enemies); });
   engine.Frame(kFrame);
   fight.match->StartGame();
+  // The game sends two at a time (a fallen one is replaced); the rest join at once here.
+  for (int i = 2; i < enemies; ++i) {
+    const Transform& point = fight.match->levels[0].waves[0].enemySpawnPoints[static_cast<std::size_t>(i)]->GetTransform();
+    engine.ActiveScene()->Instantiate(*fight.match->enemyPrefab, point.Position(), point.Rotation());
+  }
   for (int i = 0; i < 120; ++i) {  // the enemies close in and start fighting
     fight.Steer();
     engine.Frame(kFrame);
@@ -292,6 +299,6 @@ void BM_FightFrame(benchmark::State& state) {
   state.counters["revivals"] = benchmark::Counter(static_cast<double>(revivals));
   Log::SetSink(previous);
 }
-BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame)->ArgName("enemies")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

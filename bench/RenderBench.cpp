@@ -201,19 +201,23 @@ void BM_RenderArenaFrame(benchmark::State& state) {
   state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
   if (const char* file = std::getenv("GUMBRAWL_BENCH_PNG")) Screenshot::Capture(file, kFrame, gl.error);
 }
-BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Real time: the main thread only records the draws; Mesa's rasteriser threads do the work.
+BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 // The game's own first wave at 1280 × 720, three seconds in under the bot (the wave screenshot's
 // moment): its fighters, level, HUD and effects. Each timed frame moves the game on by a
-// millisecond only, so every repetition draws the same fight.
+// millisecond only, so every repetition draws the same fight. Arguments: the render scale in
+// percent (0: the game's automatic default) and the samples per pixel.
 void BM_RenderFightingWave(benchmark::State& state) {
   Gl& gl = Context();
   if (!gl.renderer) {
     state.SkipWithError(("no GL context: " + gl.error).c_str());
     return;
   }
+  gl.renderer->SetRenderScale(static_cast<float>(state.range(0)) / 100.f);
+  gl.renderer->SetSamples(static_cast<int>(state.range(1)));
   NALVEX::Gumbrawl::RegisterScenes();
   // The game's own services, silent, with test ads that close themselves.
   const NALVEX::Gumbrawl::RunDevices devices(std::make_unique<NullAudioOutput>(), nullptr, "gumbrawl-bench",
@@ -237,6 +241,18 @@ void BM_RenderFightingWave(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(gl.renderer->LastFrame().triangles);
   state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
+  state.counters["scene_width"] = GlesRenderer::ScenePixels(kFrame, static_cast<float>(state.range(0)) / 100.f).x;
   if (const char* file = std::getenv("GUMBRAWL_BENCH_WAVE_PNG")) Screenshot::Capture(file, kFrame, gl.error);
+  gl.renderer->SetRenderScale(0.f);
+  gl.renderer->SetSamples(1);
 }
-BENCHMARK(BM_RenderFightingWave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFightingWave)
+    ->ArgNames({"scale", "samples"})
+    ->Args({0, 1})
+    ->Args({100, 1})
+    ->Args({75, 1})
+    ->Args({0, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 #include "art/EffectArt.h"
 
 #include "combat/DamagePopUp.h"
+#include "combat/ParticleManager.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -14,6 +15,33 @@ namespace {
 
 using platform::ColorFromBytes;
 using platform::ParticleSystem;
+
+// The impact itself: a bright core that swells and a soft coloured halo behind it, one particle
+// each from a point with every value fixed, so they draw nothing from the game's random numbers
+// and the fight plays as it did without them.
+void Impact(platform::Scene& scene, platform::Transform& parent, float size, const platform::Color& core,
+            const platform::Color& halo, bool playOnAwake) {
+  const auto flash = [&](const char* name, float start, float lifetime, const platform::Color& color,
+                         ParticleSystem::LifetimeCurve grow, float alpha) {
+    scene.CreateObject(name, &parent).AddComponent<ParticleSystem>(ParticleSystem::Def{
+        .duration = lifetime,
+        .looping = false,
+        .playOnAwake = playOnAwake,
+        .maxParticles = 1,
+        .rateOverTime = 0.f,
+        .bursts = {{0.f, 1}},
+        .startLifetime = lifetime,
+        .startSpeed = 0.f,
+        .startSize = start,
+        .startColor = color,
+        .sizeOverLifetime = grow,
+        .alphaOverLifetime = {alpha, 0.f},
+        .shape = ParticleSystem::Shape::Point,
+    });
+  };
+  flash("Halo", size * 2.f, 0.18f, halo, {0.6f, 1.4f}, 1.f);
+  flash("Flash", size, 0.12f, core, {0.8f, 1.5f}, 1.f);
+}
 
 }  // namespace
 
@@ -31,23 +59,26 @@ platform::SceneObject& EffectArt::HitFx(platform::Scene& scene, platform::Transf
       .maxParticles = 40,
       .rateOverTime = 0.f,
       .bursts = {{0.f, 14 + 4 * v}},
-      .startLifetime = {0.25f, 0.5f},
-      .startSpeed = {2.5f, 5.f},
-      .startSize = {0.08f, 0.18f},
+      .startLifetime = {0.3f, 0.55f},
+      .startSpeed = {3.f, 6.f},
+      .startSize = {0.14f, 0.28f},
       .startColor = {kColors[v][0], kColors[v][1]},
-      .sizeOverLifetime = {1.f, 0.2f},
+      .sizeOverLifetime = {1.f, 0.15f},
       .alphaOverLifetime = {1.f, 0.f},
       .shape = ParticleSystem::Shape::Sphere,
       .radius = 0.15f,
       .gravity = {0.f, -6.f, 0.f},
   });
+  Impact(scene, o.GetTransform(), 0.8f, ColorFromBytes(255, 255, 245), kColors[v][1], true);
   return o;
 }
 
 platform::SceneObject& EffectArt::Confetti(platform::Scene& scene, platform::Transform& parent) {
   platform::SceneObject& o = scene.CreateObject("ConfettiBlastRainbow", &parent);
+  // The level-completion bursts are never removed by their spawner, so a copy ends itself; its
+  // cycle runs as long as an unlock copy lives, so both go at the same moment.
   o.AddComponent<ParticleSystem>(ParticleSystem::Def{
-      .duration = 1.f,
+      .duration = ParticleManager::kEffectLifetime,
       .looping = false,
       .maxParticles = 120,
       .rateOverTime = 0.f,
@@ -62,6 +93,7 @@ platform::SceneObject& EffectArt::Confetti(platform::Scene& scene, platform::Tra
       .shape = ParticleSystem::Shape::Sphere,
       .radius = 0.3f,
       .gravity = {0.f, -5.f, 0.f},
+      .stopAction = ParticleSystem::StopAction::Destroy,
   });
   return o;
 }
@@ -119,13 +151,15 @@ platform::SceneObject& EffectArt::PunchFx(platform::Scene& scene, platform::Tran
       .rateOverTime = 0.f,
       .bursts = {{0.f, 8}},
       .startLifetime = {0.15f, 0.3f},
-      .startSpeed = {1.f, 2.5f},
-      .startSize = {0.06f, 0.12f},
-      .startColor = {ColorFromBytes(255, 255, 255, 230), ColorFromBytes(255, 230, 180, 200)},
+      .startSpeed = {1.5f, 3.f},
+      .startSize = {0.08f, 0.16f},
+      .startColor = {ColorFromBytes(255, 255, 255, 240), ColorFromBytes(255, 210, 120, 220)},
+      .sizeOverLifetime = {1.f, 0.3f},
       .alphaOverLifetime = {1.f, 0.f},
       .shape = ParticleSystem::Shape::Sphere,
       .radius = 0.05f,
   });
+  Impact(scene, o.GetTransform(), 0.4f, ColorFromBytes(255, 255, 245), ColorFromBytes(255, 190, 70), false);
   return o;
 }
 

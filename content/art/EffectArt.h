@@ -15,7 +15,7 @@ class EffectArt {
  public:
   /// One of three spark bursts for a struck enemy (`variant` 0..2), gone in under a second.
   static platform::SceneObject& HitFx(platform::Scene& scene, platform::Transform& parent, int variant);
-  /// A burst of coloured confetti that falls for about 1.5 s.
+  /// A burst of coloured confetti that falls for about 1.5 s; a copy destroys itself 2 s after it starts.
   static platform::SceneObject& Confetti(platform::Scene& scene, platform::Transform& parent);
   /// The looping red aura around a fighter in rage, with ember sparks as a child effect; it
   /// does not play until told to.

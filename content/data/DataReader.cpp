@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace NALVEX::Gumbrawl {
 
 namespace {
 
 using Json = DataReader::Json;
+using platform::Log;
 
 // Only finds the first syntax fault and where it is; nothing in it can throw, so the message of
 // a broken document comes out without an exception leaving the parser.
@@ -40,7 +43,7 @@ class SyntaxCheck final : public nlohmann::json_sax<Json> {
 bool DataReader::Parse(std::string_view text, std::string_view fileName, Json& document, std::string& message) {
   SyntaxCheck check;
   if (!Json::sax_parse(text, &check)) {
-    message = std::string(fileName) + ": not valid JSON: " + check.message;
+    message = Log::OneLine(std::string(fileName) + ": not valid JSON: " + check.message);
     return false;
   }
   document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -54,7 +57,8 @@ std::string DataReader::Message(std::string_view fileName) const {
 }
 
 bool DataReader::Fail(const std::string& path, const std::string& what) {
-  if (error.empty()) error = path + ": " + what;
+  // Paths hold the document's keys and `what` its texts: escaped, the message stays one line.
+  if (error.empty()) error = Log::OneLine(path + ": " + what);
   return false;
 }
 

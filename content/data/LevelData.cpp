@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "data/DataReader.h"
 #include "data/EmbeddedData.h"
@@ -18,28 +20,68 @@ using Json = DataReader::Json;
 class Reader : public DataReader {
  public:
   bool Box(const Json& value, const std::string& path, LevelData::Box& out) {
-    const Json* center;
-    const Json* size;
-    const Json* color;
-    return Object(value, path, {"center", "size", "color"}) && (center = Field(value, path, "center")) &&
-           Vector(*center, path + ".center", out.center) && (size = Field(value, path, "size")) &&
-           PositiveVector(*size, path + ".size", out.size) && (color = Field(value, path, "color")) &&
-           Color(*color, path + ".color", out.color);
+    return Object(value, path, {"center", "size", "color"}) && BoxFields(value, path, out);
   }
 
   bool Prop(const Json& value, const std::string& path, LevelData::Prop& out) {
-    if (!Object(value, path, {"name", "shape", "center", "size", "color"})) return false;
+    if (!Object(value, path, {"name", "shape", "center", "size", "color", "glow"})) return false;
     const Json* name = Field(value, path, "name");
     if (!name || !Text(*name, path + ".name", false, out.name)) return false;
-    using S = LevelData::Shape;
     const Json* shape = Field(value, path, "shape");
-    if (!shape ||
-        !Choice(*shape, path + ".shape", {{"box", S::Box}, {"cylinder", S::Cylinder}, {"sphere", S::Sphere}}, out.shape))
+    if (!shape || !ShapeOf(*shape, path + ".shape", out.shape)) return false;
+    if (!Glow(value, path, out.glow)) return false;
+    // Read in place: a copy of a value recurses as deep as the value nests.
+    return BoxFields(value, path, out.box);
+  }
+
+  // The box's own fields of an object already checked for unknown ones.
+  bool BoxFields(const Json& value, const std::string& path, LevelData::Box& out) {
+    const Json* center;
+    const Json* size;
+    const Json* color;
+    return (center = Field(value, path, "center")) && Vector(*center, path + ".center", out.center) &&
+           (size = Field(value, path, "size")) && PositiveVector(*size, path + ".size", out.size) &&
+           (color = Field(value, path, "color")) && Color(*color, path + ".color", out.color);
+  }
+
+  bool Decor(const Json& value, const std::string& path, LevelData::Decor& out) {
+    if (!Object(value, path, {"shape", "center", "size", "color", "euler", "glow"})) return false;
+    const Json* shape = Field(value, path, "shape");
+    if (!shape || !ShapeOf(*shape, path + ".shape", out.shape)) return false;
+    if (!Glow(value, path, out.glow)) return false;
+    if (const Json* euler = Field(value, path, "euler", false); euler && !Vector(*euler, path + ".euler", out.euler))
       return false;
-    Json box = value;
-    box.erase("name");
-    box.erase("shape");
-    return Box(box, path, out.box);
+    return BoxFields(value, path, out.box);
+  }
+
+  bool ShapeOf(const Json& value, const std::string& path, LevelData::Shape& out) {
+    using S = LevelData::Shape;
+    return Choice(value, path, {{"box", S::Box}, {"cylinder", S::Cylinder}, {"sphere", S::Sphere}}, out);
+  }
+
+  bool Glow(const Json& object, const std::string& path, bool& out) {
+    const Json* glow = Field(object, path, "glow", false);
+    if (!glow) return true;
+    if (!glow->is_boolean()) return Fail(path + ".glow", "expected true or false");
+    out = glow->get<bool>();
+    return true;
+  }
+
+  // A drawn-only piece must not stand where fighters walk: they would pass through it, and
+  // the navigation mesh would lead them into it.
+  bool Clear(const LevelData::Level& level, const LevelData::Decor& piece, const std::string& path,
+             const std::string& levelPath) {
+    const glm::vec3 lo = piece.BoundsMin(), hi = piece.BoundsMax();
+    const glm::vec2 half = level.ground.size / 2.f;
+    const bool overGround = lo.x < half.x && hi.x > -half.x && lo.z < half.y && hi.z > -half.y;
+    if (!overGround || hi.y <= LevelData::kMaxFlatHeight || lo.y >= LevelData::kFighterHeight) return true;
+    const float t = LevelData::kTrimReach;
+    for (const LevelData::Box& box : level.Obstacles()) {
+      const glm::vec3 bLo = box.center - box.size / 2.f - t, bHi = box.center + box.size / 2.f + t;
+      if (lo.x >= bLo.x && hi.x <= bHi.x && lo.z >= bLo.z && hi.z <= bHi.z) return true;
+    }
+    return Fail(path, "stands where fighters walk but has no collider (make it a prop, keep it flat, above " +
+                          Short(LevelData::kFighterHeight) + " or within a wall or prop of " + levelPath + ")");
   }
 
   bool Spawn(const Json& value, const std::string& path, LevelData::SpawnPoint& out) {
@@ -111,11 +153,13 @@ class Reader : public DataReader {
   }
 
   bool Environment(const Json& value, const std::string& path, LevelData::Level& out) {
-    if (!Object(value, path, {"sky", "ground", "walls", "props"})) return false;
+    if (!Object(value, path, {"sky", "ambient", "ground", "walls", "props", "decor"})) return false;
     if (const Json* sky = Field(value, path, "sky", false); sky && !Rgb(*sky, path + ".sky", out.sky)) return false;
+    if (const Json* ambient = Field(value, path, "ambient", false); ambient && !Rgb(*ambient, path + ".ambient", out.ambient))
+      return false;
     const Json* ground = Field(value, path, "ground");
     const std::string groundPath = path + ".ground";
-    if (!ground || !Object(*ground, groundPath, {"size", "color"})) return false;
+    if (!ground || !Object(*ground, groundPath, {"size", "color", "pattern", "accent", "tile"})) return false;
     const Json* size = Field(*ground, groundPath, "size");
     if (!size || !PositiveVector(*size, groundPath + ".size", out.ground.size)) return false;
     if (out.ground.size.x / 2.f > LevelData::kMaxLevelExtent || out.ground.size.y / 2.f > LevelData::kMaxLevelExtent)
@@ -124,12 +168,26 @@ class Reader : public DataReader {
                                             " apart)");
     const Json* color = Field(*ground, groundPath, "color");
     if (!color || !Color(*color, groundPath + ".color", out.ground.color)) return false;
+    using P = LevelData::Pattern;
+    if (const Json* pattern = Field(*ground, groundPath, "pattern", false);
+        pattern && !Choice(*pattern, groundPath + ".pattern",
+                           {{"plain", P::Plain}, {"planks", P::Planks}, {"tiles", P::Tiles}, {"asphalt", P::Asphalt},
+                            {"boards", P::Boards}},
+                           out.ground.pattern))
+      return false;
+    if (const Json* accent = Field(*ground, groundPath, "accent", false);
+        accent && !Rgb(*accent, groundPath + ".accent", out.ground.accent))
+      return false;
+    if (const Json* tile = Field(*ground, groundPath, "tile", false)) {
+      if (!Number(*tile, groundPath + ".tile", out.ground.tile)) return false;
+      if (out.ground.tile < 0.25f) return Fail(groundPath + ".tile", "below 0.25");
+    }
     if (const Json* walls = Field(value, path, "walls", false)) {
       if (!Array(*walls, path + ".walls", true)) return false;
       out.walls.resize(walls->size());
       for (std::size_t i = 0; i < walls->size(); ++i) {
         const std::string p = path + ".walls[" + std::to_string(i) + "]";
-        if (!Box((*walls)[i], p, out.walls[i]) || !WithinLevel(out.walls[i], p)) return false;
+        if (!Box((*walls)[i], p, out.walls[i]) || !WithinLevel(out.walls[i], p) || !Blocks(out.walls[i], p)) return false;
       }
     }
     if (const Json* props = Field(value, path, "props", false)) {
@@ -137,9 +195,28 @@ class Reader : public DataReader {
       out.props.resize(props->size());
       for (std::size_t i = 0; i < props->size(); ++i) {
         const std::string p = path + ".props[" + std::to_string(i) + "]";
-        if (!Prop((*props)[i], p, out.props[i]) || !WithinLevel(out.props[i].box, p)) return false;
+        if (!Prop((*props)[i], p, out.props[i]) || !WithinLevel(out.props[i].box, p) || !Blocks(out.props[i].box, p))
+          return false;
       }
     }
+    if (const Json* decor = Field(value, path, "decor", false)) {
+      if (!Array(*decor, path + ".decor", true)) return false;
+      out.decor.resize(decor->size());
+      for (std::size_t i = 0; i < decor->size(); ++i) {
+        const std::string p = path + ".decor[" + std::to_string(i) + "]";
+        LevelData::Decor& piece = out.decor[i];
+        if (!Decor((*decor)[i], p, piece)) return false;
+        const glm::vec3 lo = piece.BoundsMin(), hi = piece.BoundsMax();
+        if (!WithinLevel({(lo + hi) / 2.f, hi - lo, piece.box.color}, p) || !Clear(out, piece, p, path)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool Blocks(const LevelData::Box& box, const std::string& path) {
+    if (box.center.y + box.size.y / 2.f < LevelData::kMinObstacleHeight)
+      return Fail(path, "too low to stop a fighter (its top must be " + Short(LevelData::kMinObstacleHeight) +
+                            " or more above the ground)");
     return true;
   }
 
@@ -196,6 +273,23 @@ class Reader : public DataReader {
 };
 
 }  // namespace
+
+std::vector<LevelData::Box> LevelData::Level::Obstacles() const {
+  std::vector<Box> boxes = walls;
+  for (const Prop& prop : props) boxes.push_back(prop.box);
+  return boxes;
+}
+
+glm::quat LevelData::Decor::Rotation() const { return glm::quat(glm::radians(euler)); }
+
+glm::vec3 LevelData::Decor::BoundsMin() const {
+  const glm::mat3 turn = glm::mat3_cast(Rotation());
+  glm::vec3 reach(0.f);
+  for (int axis = 0; axis < 3; ++axis) reach += glm::abs(turn[axis]) * (box.size[axis] / 2.f);
+  return box.center - reach;
+}
+
+glm::vec3 LevelData::Decor::BoundsMax() const { return 2.f * box.center - BoundsMin(); }
 
 LevelData::Result LevelData::Parse(std::string_view text, std::string_view fileName) {
   Result result;

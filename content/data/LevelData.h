@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -39,6 +40,14 @@ class LevelData {
   static constexpr int kBossCount = 4;
 
   enum class Shape { Box, Cylinder, Sphere };
+  /// What the ground's texture shows.
+  enum class Pattern { Plain, Planks, Tiles, Asphalt, Boards };
+  /// Walls and props stand at least this tall: anything lower fighters would step onto.
+  static constexpr float kMinObstacleHeight = 0.5f;
+  /// Flat decoration may lie on the ground this high (markings, rugs, puddles).
+  static constexpr float kMaxFlatHeight = 0.05f;
+  /// Trim may stand out of the wall or prop it dresses by this much.
+  static constexpr float kTrimReach = 0.15f;
 
   struct SpawnPoint {
     glm::vec3 position{0.f};
@@ -55,6 +64,23 @@ class LevelData {
     Shape shape = Shape::Box;
     /// The prop fills this box (a cylinder stands along y; a sphere's diameters are the sides).
     Box box;
+    /// Drawn unlit, in its own colour whatever the sun does (neon, lamps).
+    bool glow = false;
+  };
+  /// A piece that is only drawn: it has no collider and no place in the navigation mesh, so
+  /// where fighters walk it must be flat on the ground, overhead, or trim on a wall or prop.
+  struct Decor {
+    Shape shape = Shape::Box;
+    /// The piece's own box before it is turned by `euler`.
+    Box box;
+    /// Degrees about x, y and z.
+    glm::vec3 euler{0.f};
+    bool glow = false;
+    /// The turn `euler` gives (the one the piece is drawn with).
+    glm::quat Rotation() const;
+    /// Corners of the axis-aligned box around the turned piece.
+    glm::vec3 BoundsMin() const;
+    glm::vec3 BoundsMax() const;
   };
   struct Sun {
     platform::Color32 color{};
@@ -66,6 +92,11 @@ class LevelData {
   struct Ground {
     glm::vec2 size{1.f};  // x by z
     platform::Color32 color{};
+    Pattern pattern = Pattern::Plain;
+    /// The pattern's second colour (joints, lines, specks).
+    platform::Color32 accent{0, 0, 0, 255};
+    /// World units one repeat of the pattern covers.
+    float tile = 2.f;
   };
   struct Boss {
     /// Which boss's faces it wears, 0..kBossCount - 1.
@@ -83,12 +114,19 @@ class LevelData {
     Sun sun;
     /// What the camera shows behind the level while it is current (optional: a day blue).
     platform::Color32 sky{120, 165, 215, 255};
+    /// The light every surface gets without the sun while the level is current (optional).
+    platform::Color32 ambient{110, 115, 130, 255};
     Ground ground;
     std::vector<Box> walls;
     std::vector<Prop> props;
+    std::vector<Decor> decor;
     Boss boss;
     /// At least one; the last is the boss wave.
     std::vector<Wave> waves;
+
+    /// Every box that blocks fighters, walls first, then the props' boxes: the level's
+    /// colliders and the obstacles of its navigation mesh are both made from this one list.
+    std::vector<Box> Obstacles() const;
   };
   /// The roster, or no levels and the message naming the file and the field at fault.
   struct Result {

@@ -6,7 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "art/ArenaArt.h"
 #include "art/OutfitArt.h"
+#include "art/StaticBatch.h"
 #include "combat/EnemyController.h"
 #include "fighters/FighterFactory.h"
 #include "platform/nav/NavMesh.h"
@@ -14,8 +16,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Scene.h"
 
 namespace NALVEX::Gumbrawl {
@@ -27,23 +29,30 @@ constexpr float kGroundThickness = 0.2f;
 // Bosses stand a head taller than ordinary enemies.
 constexpr float kBossScale = 1.2f;
 
-std::shared_ptr<const platform::Material> MaterialOf(const std::string& name, platform::Color32 color) {
+std::shared_ptr<platform::Material> MaterialOf(const std::string& name, platform::Color32 color) {
   auto material = std::make_shared<platform::Material>(name);
   material->color = color.ToFloat();
   return material;
 }
 
-platform::SceneObject& Solid(platform::Scene& scene, const std::string& name, platform::Transform& parent,
-                             std::shared_ptr<const platform::Mesh> mesh, const LevelData::Box& box, int layer) {
+// An obstacle's collider: the scenery draws it.
+void Blocker(platform::Scene& scene, const std::string& name, platform::Transform& parent, const LevelData::Box& box,
+             int layer) {
   platform::SceneObject& o = scene.CreateObject(name, &parent);
   o.SetLayer(layer);
   o.GetTransform().SetLocalPosition(box.center);
+  o.AddComponent<platform::BoxCollider>().size = box.size;
+}
+
+void Scenery(platform::Scene& scene, const std::string& name, platform::Transform& parent, const StaticBatch& batch,
+             std::string_view shader) {
+  if (batch.Empty()) return;
+  platform::SceneObject& o = scene.CreateObject(name, &parent);
   auto& renderer = o.AddComponent<platform::MeshRenderer>();
-  renderer.mesh = std::move(mesh);
-  renderer.SetSharedMaterials({MaterialOf(name, box.color)});
-  auto& collider = o.AddComponent<platform::BoxCollider>();
-  collider.size = box.size;
-  return o;
+  renderer.mesh = batch.BuildMesh(name);
+  auto material = std::make_shared<platform::Material>(name, std::string(shader));
+  material->SetMainTexture(batch.BuildPalette(name + "Palette"));
+  renderer.SetSharedMaterials({material});
 }
 
 platform::SceneObject& Point(platform::Scene& scene, const std::string& name, platform::Transform& parent,
@@ -54,12 +63,14 @@ platform::SceneObject& Point(platform::Scene& scene, const std::string& name, pl
   return o;
 }
 
-// The sky follows the current level: its root is active only while it is current. The first
-// level wakes with the scene, maybe before the camera does, so its first frame looks again.
+// The sky and the ambient light follow the current level: its root
+// is active only while it is current. The first level wakes with the scene, maybe before the
+// camera does, so its first frame looks again.
 class LevelSky : public platform::Component {
  public:
-  explicit LevelSky(platform::Color32 color) : color(color) {}
+  LevelSky(platform::Color32 color, platform::Color32 ambient) : color(color), ambient(ambient) {}
   platform::Color32 color;
+  platform::Color32 ambient;
 
  protected:
   void OnEnable() override { Apply(); }
@@ -68,6 +79,7 @@ class LevelSky : public platform::Component {
  private:
   void Apply() {
     if (platform::Camera* camera = platform::Camera::Main(GetScene())) camera->clearColor = color.ToFloat();
+    platform::RenderSettings::Of(GetScene()).ambientLight = ambient.ToFloat();
   }
 };
 
@@ -83,7 +95,7 @@ Level LevelEnvironment::Build(platform::Scene& scene, const LevelData::Level& da
   // Only the current level is ever active; the match controller switches it on. Built inactive,
   // so nothing in it (colliders, the boss's agent) starts before the scene does.
   root.SetActive(false);
-  root.AddComponent<LevelSky>(data.sky);
+  root.AddComponent<LevelSky>(data.sky, data.ambient);
   platform::Transform& r = root.GetTransform();
 
   platform::SceneObject& sunObject = scene.CreateObject("Sun", &r);
@@ -96,46 +108,36 @@ Level LevelEnvironment::Build(platform::Scene& scene, const LevelData::Level& da
   platform::SceneObject& ground = scene.CreateObject("Ground", &r);
   ground.SetLayer(layers.ground);
   auto& groundRenderer = ground.AddComponent<platform::MeshRenderer>();
-  groundRenderer.mesh = platform::MeshBuilder::Plane("Ground", data.ground.size.x, data.ground.size.y, 4);
-  groundRenderer.SetSharedMaterials({MaterialOf("Ground", data.ground.color)});
+  groundRenderer.mesh = ArenaArt::GroundMesh("Ground", data.ground);
+  auto groundMaterial = MaterialOf("Ground", {255, 255, 255, 255});
+  groundMaterial->SetMainTexture(ArenaArt::Floor("Floor" + std::to_string(index), data.ground));
+  groundRenderer.SetSharedMaterials({groundMaterial});
   auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
   groundCollider.size = {data.ground.size.x, kGroundThickness, data.ground.size.y};
   groundCollider.center = {0.f, -kGroundThickness / 2.f, 0.f};
   navMesh.AddWalkableBox(origin + glm::vec3(0.f, -kGroundThickness / 2.f, 0.f),
                          {data.ground.size.x, kGroundThickness, data.ground.size.y});
 
+  // Colliders and navigation obstacles come from the one list, so they match exactly; what
+  // is drawn is merged into two meshes (lit and glowing), one draw call each.
   platform::SceneObject& walls = scene.CreateObject("Walls", &r);
-  for (std::size_t i = 0; i < data.walls.size(); ++i) {
-    const LevelData::Box& box = data.walls[i];
-    Solid(scene, "Wall" + std::to_string(i), walls.GetTransform(), platform::MeshBuilder::Box("Wall", box.size), box,
-          layers.obstacle);
-    navMesh.AddObstacleBox(origin + box.center, box.size);
-  }
   platform::SceneObject& props = scene.CreateObject("Props", &r);
-  for (std::size_t i = 0; i < data.props.size(); ++i) {
-    const LevelData::Prop& prop = data.props[i];
-    const glm::vec3 s = prop.box.size;
-    std::shared_ptr<const platform::Mesh> mesh;
-    switch (prop.shape) {
-      case LevelData::Shape::Box:
-        mesh = platform::MeshBuilder::Box(prop.name, s);
-        break;
-      case LevelData::Shape::Cylinder:
-        mesh = platform::MeshBuilder::Cylinder(prop.name, std::max(s.x, s.z) / 2.f, s.y, 20);
-        break;
-      case LevelData::Shape::Sphere:
-        mesh = platform::MeshBuilder::Sphere(prop.name, std::max({s.x, s.y, s.z}) / 2.f, 20, 12);
-        break;
-    }
-    platform::SceneObject& o = Solid(scene, prop.name + std::to_string(i), props.GetTransform(), mesh, prop.box, layers.obstacle);
-    if (prop.shape == LevelData::Shape::Sphere) {
-      // A round mesh squeezed to the prop's box; the collider is scaled with it.
-      const float d = std::max({s.x, s.y, s.z});
-      o.GetTransform().SetLocalScale(s / d);
-      o.GetComponent<platform::BoxCollider>()->size = glm::vec3(d);
-    }
-    navMesh.AddObstacleBox(origin + prop.box.center, prop.box.size);
+  const std::vector<LevelData::Box> obstacles = data.Obstacles();
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const bool wall = i < data.walls.size();
+    const std::string name = wall ? "Wall" + std::to_string(i) : data.props[i - data.walls.size()].name + std::to_string(i - data.walls.size());
+    Blocker(scene, name, (wall ? walls : props).GetTransform(), obstacles[i], layers.obstacle);
+    navMesh.AddObstacleBox(origin + obstacles[i].center, obstacles[i].size);
   }
+  StaticBatch lit, glow;
+  const glm::quat still(1.f, 0.f, 0.f, 0.f);
+  for (const LevelData::Box& box : data.walls) lit.Add(LevelData::Shape::Box, box.center, box.size, still, box.color);
+  for (const LevelData::Prop& prop : data.props)
+    (prop.glow ? glow : lit).Add(prop.shape, prop.box.center, prop.box.size, still, prop.box.color);
+  for (const LevelData::Decor& piece : data.decor)
+    (piece.glow ? glow : lit).Add(piece.shape, piece.box.center, piece.box.size, piece.Rotation(), piece.box.color);
+  Scenery(scene, "Scenery", r, lit, platform::Material::kDefaultShader);
+  Scenery(scene, "Glow", r, glow, "unlit");
 
   Level level;
   level.levelName = data.name;

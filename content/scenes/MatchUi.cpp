@@ -14,6 +14,9 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/ColourMark.h"
+#include "scenes/EdgeMarkers.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 
 namespace NALVEX::Gumbrawl {
@@ -26,6 +29,9 @@ using platform::ColorFromBytes;
 using platform::SceneObject;
 using platform::UiRect;
 using namespace UiBuild;
+
+// At most two enemies fight at once, and a boss wave may have a boss and its replacements.
+constexpr int kEdgeMarkerCount = 4;
 
 // A pop: scale 0 to a little over 1 and back to 1 (the score board's buttons, the banner).
 std::shared_ptr<const platform::Clip> Pop(const char* name) {
@@ -66,7 +72,7 @@ platform::Image& LevelPictureHolder(platform::Scene& scene, const std::string& n
 
 void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, MatchUi::Refs& refs) {
   SceneObject& hud = Fill(scene, "Hud", canvas);
-  SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {720.f, 90.f});
+  SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {720.f, 90.f});
   auto& row = panel.AddComponent<platform::HorizontalLayout>();
   row.spacing = 6.f;
   row.childAlignment = Alignment::MiddleCenter;
@@ -76,7 +82,7 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
 
   refs.levelName = Label(Place(scene, "LevelName", hud, {0.f, 1.f}, {0.f, 1.f}, {24.f, -20.f}, {300.f, 40.f}), "", 26.f,
                          kWhite, Alignment::UpperLeft);
-  refs.waveTitle = Label(Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {300.f, 44.f}), "", 34.f);
+  refs.waveTitle = Label(Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -126.f}, {300.f, 40.f}), "", 32.f);
 
   SceneObject& enemies = Place(scene, "EnemiesInfo", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -20.f}, {220.f, 32.f});
   auto& enemyRow = enemies.AddComponent<platform::HorizontalLayout>();
@@ -85,11 +91,26 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
   for (int i = 0; i < indicatorCount; ++i) {
     SceneObject& indicator =
         Place(scene, "Indicator" + std::to_string(i), enemies, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {28.f, 28.f});
-    refs.indicators.emplace_back(Picture(indicator, SpriteArt::kIndicator));
+    platform::Image& dot = Picture(indicator, SpriteArt::kIndicator);
+    refs.indicators.emplace_back(dot);
+    // A knockout ticks the dot as well as colouring it.
+    SceneObject& tick = Place(scene, "KnockedOut", indicator, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {20.f, 20.f});
+    Picture(tick, SpriteArt::kTick, kInk);
+    auto& mark = indicator.AddComponent<ColourMark>();
+    mark.watched = dot;
+    {
+      const platform::Color32 k = MatchUi::kKilledIndicatorColor;
+      mark.when = ColorFromBytes(k.r, k.g, k.b, k.a);
+    }
+    mark.mark = tick;
+    tick.SetActive(false);
     indicator.SetActive(false);
   }
+  // What the dots count, under them.
+  Label(Place(scene, "EnemiesCaption", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -56.f}, {220.f, 22.f}), "KNOCKOUTS", 18.f,
+        ColorFromBytes(220, 225, 235), Alignment::MiddleRight);
 
-  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 150.f}, {96.f, 96.f});
+  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 128.f}, {88.f, 88.f});
   refs.warning = Picture(warning, SpriteArt::kWarning);
   warning.SetActive(false);
 }
@@ -97,6 +118,21 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
 void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
   SceneObject& controls = Fill(scene, "Controls", canvas);
   refs.controls = controls;
+
+  // Under the controls: an enemy the camera does not see gets a marker at the edge, pointing at it.
+  SceneObject& edge = Fill(scene, "EdgeMarkers", controls);
+  auto& markers = edge.AddComponent<EdgeMarkers>();
+  for (int i = 0; i < kEdgeMarkerCount; ++i) {
+    SceneObject& marker =
+        Place(scene, "EdgeMarker" + std::to_string(i), edge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f});
+    Picture(marker, SpriteArt::kIndicator, ColorFromBytes(230, 40, 40, 230));
+    // The pointer sticks out on the enemy's side; the marker turns to aim it.
+    Picture(Place(scene, "Pointer", marker, {1.f, 0.5f}, {0.f, 0.5f}, {-2.f, 0.f}, {16.f, 12.f}), "",
+            ColorFromBytes(230, 40, 40, 230));
+    markers.markers.emplace_back(marker);
+    marker.SetActive(false);
+  }
+  refs.edgeMarkers = markers;
 
   SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
   Picture(stick, SpriteArt::kJoystickBack, kWhite, true);
@@ -113,7 +149,7 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
 
   // Under the level's name, clear of the fighter at the bottom of the view.
-  SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {300.f, 24.f});
+  SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {200.f, 24.f});
   Panel(bar, ColorFromBytes(20, 20, 30, 200), false, 0.6f);
   Label(Place(scene, "RageLabel", bar, {0.f, 0.5f}, {1.f, 0.5f}, {-10.f, 0.f}, {80.f, 28.f}), "RAGE", 22.f,
         kWhite, Alignment::MiddleRight);
@@ -130,9 +166,8 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
 void BuildMenu(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs) {
   SceneObject& menu = Fill(scene, "Menu", canvas);
   refs.menu = menu;
-  Label(Place(scene, "Title", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {600.f, 90.f}), "GUMBRAWL", 72.f,
-        ColorFromBytes(255, 220, 60));
-  SceneObject& play = Place(scene, "PlayButton", menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -80.f}, {260.f, 84.f});
+  // The fighter stands in the middle between waves: the menu keeps to the edges around it.
+  SceneObject& play = Place(scene, "PlayButton", menu, {1.f, 0.5f}, {1.f, 0.5f}, {-24.f, 100.f}, {260.f, 84.f});
   refs.playButton = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 40.f);
 
   SceneObject& on = Place(scene, "SoundOnButton", menu, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {64.f, 64.f});
@@ -150,14 +185,14 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
   SceneObject& board = Fill(scene, "ScoreBoard", canvas);
   refs.scoreBoard = board;
   Picture(board, "", kDim, true);  // covers the menu under it
-  SceneObject& card = Place(scene, "Card", board, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 440.f});
+  SceneObject& card = Place(scene, "Card", board, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {540.f, 400.f});
   Panel(card, ColorFromBytes(245, 240, 230), false, 1.4f);
   refs.matchResult = Picture(Place(scene, "MatchResult", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {120.f, 120.f}),
                              SpriteArt::kMatchWin);
-  Label(Place(scene, "EarnedLabel", card, {0.5f, 1.f}, {0.5f, 1.f}, {-70.f, -160.f}, {200.f, 40.f}), "EARNED", 26.f, kInk);
-  refs.earnedCoins = Label(Place(scene, "EarnedCoins", card, {0.5f, 1.f}, {0.5f, 1.f}, {90.f, -160.f}, {160.f, 40.f}), "0",
+  Label(Place(scene, "EarnedLabel", card, {0.5f, 1.f}, {1.f, 1.f}, {-4.f, -150.f}, {170.f, 40.f}), "EARNED", 26.f, kInk);
+  refs.earnedCoins = Label(Place(scene, "EarnedCoins", card, {0.5f, 1.f}, {0.f, 1.f}, {4.f, -150.f}, {160.f, 40.f}), "0",
                            32.f, kInk);
-  SceneObject& total = Place(scene, "Total", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -220.f}, {300.f, 48.f});
+  SceneObject& total = Place(scene, "Total", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -204.f}, {300.f, 48.f});
   SceneObject& target = Place(scene, "CoinTarget", total, {0.f, 0.5f}, {0.5f, 0.5f}, {30.f, 0.f}, {44.f, 44.f});
   Picture(target, SpriteArt::kCoin);
   refs.coinTarget = target;
@@ -165,11 +200,11 @@ void BuildScoreBoard(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs&
                           kInk, Alignment::MiddleLeft);
   refs.coinOrigin = Place(scene, "CoinOrigin", card, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -90.f}, {10.f, 10.f});
 
-  SceneObject& claim = Place(scene, "ClaimButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {-125.f, 30.f}, {220.f, 76.f});
+  SceneObject& claim = Place(scene, "ClaimButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {-125.f, 28.f}, {220.f, 76.f});
   refs.claimButton = ButtonOn(scene, claim, SpriteArt::kButton, ColorFromBytes(250, 200, 60), "CLAIM x2", 30.f);
   refs.claimAnimator = claim.AddComponent<platform::Animator>(BoardButtonController());
   claim.SetActive(false);
-  SceneObject& next = Place(scene, "NextWaveButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {125.f, 30.f}, {220.f, 76.f});
+  SceneObject& next = Place(scene, "NextWaveButton", card, {0.5f, 0.f}, {0.5f, 0.f}, {125.f, 28.f}, {220.f, 76.f});
   refs.nextWaveButton = ButtonOn(scene, next, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "NEXT", 30.f);
   refs.nextWaveAnimator = next.AddComponent<platform::Animator>(BoardButtonController());
   next.SetActive(false);
@@ -194,7 +229,15 @@ void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& 
   SceneObject& face = Fill(scene, "Face", cell);
   bar.image = Picture(face, SpriteArt::kCellFace);
   bar.image->sliced = true;
-  SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 2.f}, {22.f, 22.f});
+  // A won wave's cell gets a tick on its green, so it does not read by colour alone.
+  SceneObject& done = Place(scene, "Won", face, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {16.f, 16.f});
+  Picture(done, SpriteArt::kTick, kInk);
+  auto& won = cell.AddComponent<ColourMark>();
+  won.watched = bar.image;
+  won.when = {0.f, 1.f, 0.f, 1.f};
+  won.mark = done;
+  done.SetActive(false);
+  SceneObject& icon = Place(scene, "BossIcon", cell, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 6.f}, {22.f, 22.f});  // clear of the pulse
   bar.bossIcon = Picture(icon, SpriteArt::kBossIcon);
   icon.SetActive(false);
   auto& pulse = cell.AddComponent<platform::ClipPlayer>();
@@ -229,6 +272,7 @@ MatchUi::Refs MatchUi::Build(platform::Scene& scene, int indicatorCount) {
   auto& canvas = canvasObject.AddComponent<platform::Canvas>();
   canvas.referenceResolution = {kReferenceWidth, kReferenceHeight};
   canvas.matchWidthOrHeight = 0.5f;
+  canvasObject.AddComponent<ScreenFit>();
   refs.canvas = canvasObject;
   // Drawn in this order: the fight's read-outs, the controls, then the overlays above them.
   BuildHud(scene, canvasObject, indicatorCount, refs);

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Color32.h"
 #include "platform/input/Joystick.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/Slider.h"
@@ -17,6 +19,8 @@ class Scene;
 
 namespace NALVEX::Gumbrawl {
 
+class EdgeMarkers;
+
 /// The match screen's user interface, laid out for a 1280 × 720 reference screen under one
 /// screen-space canvas named "Canvas" (the toasts' parent). Only layout and looks live here;
 /// the scene binds the controls to the managers. Object names are unique, so a headless
@@ -25,7 +29,8 @@ namespace NALVEX::Gumbrawl {
 ///   Canvas/Hud          wave progress bar ("LevelInfoPanel": current level's picture, the
 ///                       cells, next level's picture), level name, wave title, enemy
 ///                       indicators, warning sign (hidden)
-///   Canvas/Controls     joystick, attack control, rage bar; hidden until play is pressed
+///   Canvas/Controls     edge markers of enemies out of view, joystick, attack control, rage
+///                       bar; hidden until play is pressed
 ///   Canvas/Menu         the overlay between waves: title, play button, sound switch, wallet
 ///   Canvas/ScoreBoard   hidden: result picture, earned and final coins, claim and next-wave
 ///                       buttons (hidden, each with an Animator that has "ClaimAppear" and
@@ -37,6 +42,9 @@ class MatchUi {
   /// Layout units of the reference screen.
   static constexpr float kReferenceWidth = 1280.f;
   static constexpr float kReferenceHeight = 720.f;
+  /// An enemy indicator's colour before and after its knockout (which also ticks it).
+  static constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
+  static constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
 
   struct Refs {
     platform::Ref<platform::SceneObject> canvas;
@@ -47,6 +55,8 @@ class MatchUi {
     platform::Ref<platform::Joystick> joystick;
     platform::Ref<platform::PointerTrigger> attackControl;
     platform::Ref<platform::Slider> rageSlider;
+    /// Marks enemies out of view at the screen's edge; the scene gives it the camera.
+    platform::Ref<EdgeMarkers> edgeMarkers;
     platform::Ref<platform::SceneObject> levelInfoPanel;
     platform::Ref<platform::Image> currentLevelImage;
     platform::Ref<platform::Image> nextLevelImage;

@@ -18,6 +18,7 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/MatchUi.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -63,9 +64,10 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
   // Clear of the title above, Play between them and the row of buttons below.
   FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f});
-  ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {120.f, 120.f}),
+  // The logo and title keep to the top, above the band where notices hang.
+  ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {88.f, 88.f}),
                           SpriteArt::kMatchWin);
-  Label(Place(scene, "Title", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -170.f}, {700.f, 100.f}), "GUMBRAWL", 88.f,
+  Label(Place(scene, "Title", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {640.f, 76.f}), "GUMBRAWL", 76.f,
         ColorFromBytes(255, 220, 60));
 
   SceneObject& play = Place(scene, "PlayButton", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {300.f, 96.f});
@@ -105,11 +107,12 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   SceneObject& screen = Fill(scene, "LoadingScreen", loader);
   Picture(screen, "", ColorFromBytes(16, 20, 36), true);  // opaque, and swallows taps under it
   LoadingArt(scene, screen);
-  Label(Place(scene, "Label", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 90.f}, {600.f, 80.f}), "LOADING...", 52.f);
   ui.loadingScreen = screen;
 
   SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
   Panel(bar, ColorFromBytes(50, 56, 80), false, 0.8f);
+  // On the bar, so it goes with the bar when the continue button takes its place.
+  Label(Place(scene, "Label", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 40.f}, {600.f, 80.f}), "LOADING...", 52.f);
   SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
   Panel(fill, ColorFromBytes(90, 210, 90), false, 0.8f);
   auto& slider = bar.AddComponent<platform::Slider>();
@@ -201,6 +204,7 @@ void MenuScene::Build(platform::Scene& scene) {
   auto& canvas = canvasObject.AddComponent<platform::Canvas>();
   canvas.referenceResolution = {MatchUi::kReferenceWidth, MatchUi::kReferenceHeight};
   canvas.matchWidthOrHeight = 0.5f;
+  canvasObject.AddComponent<ScreenFit>();
   ui.canvas = canvasObject;
   BuildFront(scene, canvasObject, ui);
   BuildLoader(scene, canvasObject, ui);

@@ -31,7 +31,9 @@
 #include "rage/RageCam.h"
 #include "rage/RageMeter.h"
 #include "rage/TimeManager.h"
+#include "scenes/EdgeMarkers.h"
 #include "scenes/LevelEnvironment.h"
+#include "scenes/OffScreenTarget.h"
 #include "scenes/MatchUi.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/WardrobeUi.h"
@@ -48,8 +50,6 @@ using platform::Ref;
 using platform::SceneObject;
 using namespace SceneWiring;
 
-constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
-constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
 // The camera looks at the fighter's chest.
 constexpr glm::vec3 kLookAtOffset{0.f, 0.75f, 0.f};
 
@@ -113,6 +113,7 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
   enemyDef.bossIndex = -1;  // an ordinary enemy takes its damage faces from its own outfit
   EnemyController& enemy = FighterFactory::Enemy(scene, &templates.GetTransform(), enemyDef);
   built.enemyTemplate = enemy.Object();
+  enemy.Object().AddComponent<OffScreenTarget>();
   for (int v = 0; v < 3; ++v) built.hitFxs.emplace_back(EffectArt::HitFx(scene, templates.GetTransform(), v));
   built.confetti = EffectArt::Confetti(scene, templates.GetTransform());
   built.damageNumber = EffectArt::DamageNumber(scene, templates.GetTransform());
@@ -152,6 +153,12 @@ void BuildInterface(platform::Scene& scene, Built& built) {
   stick.speed = 4.f;
   stick.turnSpeed = 720.f;
   built.stick = stick;
+}
+
+void MarkEnemies(platform::Transform& t) {
+  platform::SceneObject& o = t.Object();
+  if (o.GetComponent<EnemyController>() && !o.GetComponent<OffScreenTarget>()) o.AddComponent<OffScreenTarget>();
+  for (platform::Transform* child : t.Children()) MarkEnemies(*child);
 }
 
 // Managers are filled on an inactive object and switched on together at the end, so each one's
@@ -220,8 +227,8 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   gc.levels = built.levels;
   gc.waveTitleText = ui.waveTitle;
   gc.enemiesInfo = ui.indicators;
-  gc.defaultColor = kIndicatorColor;
-  gc.killedEnemyColor = kKilledIndicatorColor;
+  gc.defaultColor = MatchUi::kIndicatorColor;
+  gc.killedEnemyColor = MatchUi::kKilledIndicatorColor;
   gc.levelInfoPanel = ui.levelInfoPanel;
   gc.levelInfoBar = ui.cellTemplate;
   gc.currentLevelImage = ui.currentLevelImage;
@@ -263,6 +270,11 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   claim.adType = AdKind::Rewarded;
   claim.rewardType = AdManager::RewardType::DoubleRewards;
   Bind(ui.claimButton, claim, &AdViewer::ViewAd);
+  // Each board is doubled once: the button goes once a claim has paid (the next board shows it again).
+  const Ref<SceneObject> claimObject = ui.claimButton->Object();
+  gc.onRewardsDoubled.AddListener([claimObject] {
+    if (claimObject) claimObject->SetActive(false);
+  });
   ui.attackControl->onPointerDown.AddListener([reader](const platform::PointerEventData&) {
     if (reader) reader->IsAttacking(true);
   });
@@ -276,6 +288,10 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   ClickSound(ui.claimButton, 2);
   ClickSound(ui.soundOnButton, 3);
   ClickSound(ui.soundOffButton, 3);
+
+  // Every enemy can be marked at the screen's edge: the template's copies and the levels' bosses.
+  ui.edgeMarkers->camera = built.camera->GetComponent<platform::Camera>();
+  for (platform::Transform* root : scene.Roots()) MarkEnemies(*root);
 
   managers.SetActive(true);
 }

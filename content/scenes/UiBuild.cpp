@@ -71,8 +71,9 @@ void FightersArt(platform::Scene& scene, SceneObject& screen, float spread, floa
     SceneObject& spot = Place(scene, side < 0.f ? "LeftShadow" : "RightShadow", screen, {0.5f, 0.f}, {0.5f, 0.5f},
                               {side * spread, floor - 2.f}, {size.x * 0.83f, size.y * 0.11f});
     Picture(spot, SpriteArt::kIndicator, platform::ColorFromBytes(0, 0, 0, 120));
-    SceneObject& fighter = Place(scene, side < 0.f ? "LeftFighter" : "RightFighter", screen, {0.5f, 0.f},
-                                 {0.5f, 0.f}, {side * spread, floor}, size);
+    // The fighter stands on its shadow: drawn after it, and part of it for the layout.
+    SceneObject& fighter = Place(scene, side < 0.f ? "LeftFighter" : "RightFighter", spot, {0.5f, 0.5f},
+                                 {0.5f, 0.f}, {0.f, 2.f}, size);
     Picture(fighter, side < 0.f ? SpriteArt::kFighter : SpriteArt::kFighterLeft, kShade).preserveAspect = true;
   }
 }

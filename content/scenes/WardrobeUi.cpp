@@ -7,8 +7,12 @@
 #include "art/OutfitArt.h"
 #include "art/PixelCanvas.h"
 #include "art/SpriteArt.h"
+#include "helpers/AnimPlayer.h"
 #include "helpers/LevelManager.h"
 #include "menus/AudioPlayer.h"
+#include "platform/anim/Clip.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/Assert.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextureRegistry.h"
@@ -34,10 +38,11 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::UiRect;
 
-constexpr float kListHeight = 170.f;
-constexpr float kHeaderHeight = 104.f;
-constexpr float kTileWidth = 130.f;
-constexpr float kTileHeight = 150.f;
+constexpr float kListHeight = 150.f;
+constexpr float kListBottom = 8.f;
+constexpr float kHeaderHeight = 176.f;  // over the whole of the match's read-outs
+constexpr float kTileWidth = 116.f;
+constexpr float kTileHeight = 130.f;
 constexpr int kIconSize = 32;
 const platform::Color kPanelTint = ColorFromBytes(20, 24, 34, 210);
 
@@ -84,6 +89,25 @@ std::vector<std::string> RegisterPropIcons(const OutfitChanger& fighter) {
 }
 
 
+// A panel's opening: it grows into place from a little smaller. Played backwards, it closes.
+Helpers::AnimPlayer& PanelTransition(SceneObject& panel) {
+  static const auto opening = [] {
+    auto made = platform::Clip::Create(
+        {.name = "PanelOpen",
+         .length = WardrobeUi::kPanelTransitionSeconds,
+         .tracks = {platform::ClipTrack::LocalScale(
+             "", {{0.f, glm::vec3(0.92f, 0.92f, 1.f)}, {WardrobeUi::kPanelTransitionSeconds, glm::vec3(1.f)}})}});
+    PLATFORM_ASSERT(made.Ok(), "WardrobeUi: the panel clip is broken");
+    return made.value;
+  }();
+  auto& clips = panel.AddComponent<platform::ClipPlayer>();
+  clips.playAutomatically = false;
+  clips.clip = opening;
+  auto& player = panel.AddComponent<Helpers::AnimPlayer>();
+  player.anim = clips;
+  return player;
+}
+
 platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, platform::Color color, const char* text) {
   SceneObject& o = Place(scene, name, parent, anchor, anchor, position, size);
@@ -92,7 +116,10 @@ platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const 
 
 // A horizontal list across the bottom of the screen; its content grows with the tiles.
 platform::ScrollView& List(platform::Scene& scene, SceneObject& panel, const char* name) {
-  SceneObject& view = Place(scene, name, panel, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 16.f}, {1240.f, kListHeight});
+  // Along the whole bottom edge, whatever the screen's width; low, so the preview fighter stays clear.
+  SceneObject& view = Place(scene, name, panel, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, kListBottom}, {0.f, kListHeight});
+  UiRect::Ensure(view).SetAnchors({0.f, 0.f}, {1.f, 0.f});
+  UiRect::Ensure(view).SetSizeDelta({-40.f, kListHeight});
   Panel(view, kPanelTint, true);  // takes the drags between tiles
   UiRect::Ensure(view).clipsChildren = true;
   auto& scroll = view.AddComponent<platform::ScrollView>();
@@ -119,17 +146,17 @@ SceneObject& ItemTemplate(platform::Scene& scene, SceneObject& holder) {
   auto& item = tile.AddComponent<Item>();
   item.image = Panel(tile, ColorFromBytes(235, 235, 240), true, 0.8f);
   tile.AddComponent<platform::Button>();
-  item.itemIcon = Picture(Place(scene, "Icon", tile, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -8.f}, {96.f, 96.f}), "");
+  item.itemIcon = Picture(Place(scene, "Icon", tile, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -6.f}, {80.f, 80.f}), "");
   // Under the price tag and a little smaller, so it shows only once the tag is hidden for an
   // item owned.
-  SceneObject& owned = Place(scene, "OwnedTag", tile, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 8.f}, {108.f, 30.f});
+  SceneObject& owned = Place(scene, "OwnedTag", tile, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 8.f}, {96.f, 30.f});
   Panel(owned, ColorFromBytes(70, 170, 90), false, 0.6f);
   Picture(Place(scene, "Tick", owned, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {26.f, 26.f}), SpriteArt::kTick);
-  SceneObject& tag = Place(scene, "PriceTag", tile, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 6.f}, {116.f, 34.f});
+  SceneObject& tag = Place(scene, "PriceTag", tile, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 6.f}, {104.f, 34.f});
   Panel(tag, ColorFromBytes(40, 44, 56), false, 0.6f);
   SceneObject& row = Fill(scene, "PriceRow", tag);
   Picture(Place(scene, "Coin", row, {0.f, 0.5f}, {0.f, 0.5f}, {6.f, 0.f}, {26.f, 26.f}), SpriteArt::kCoin);
-  item.priceText = Label(Place(scene, "Price", row, {0.f, 0.5f}, {0.f, 0.5f}, {36.f, 0.f}, {74.f, 30.f}), "", 24.f,
+  item.priceText = Label(Place(scene, "Price", row, {0.f, 0.5f}, {0.f, 0.5f}, {34.f, 0.f}, {66.f, 30.f}), "", 24.f,
                          ColorFromBytes(255, 220, 60), Alignment::MiddleLeft);
   return tile;
 }
@@ -139,9 +166,9 @@ void BuildMenuButtons(platform::Scene& scene, SceneObject& menu, WardrobeUi::Ref
                                    ColorFromBytes(120, 180, 250), "WARDROBE");
   refs.videoCoinsButton = TextButton(scene, menu, "VideoCoinsButton", {0.5f, 0.f}, {150.f, 24.f}, {260.f, 70.f},
                                      ColorFromBytes(250, 200, 60), "+1000 VIDEO");
-  refs.restartButton = TextButton(scene, menu, "RestartButton", {1.f, 0.5f}, {-24.f, 40.f}, {200.f, 64.f},
+  refs.restartButton = TextButton(scene, menu, "RestartButton", {1.f, 0.5f}, {-24.f, 0.f}, {260.f, 64.f},
                                   ColorFromBytes(235, 235, 240), "RESTART");
-  refs.menuButton = TextButton(scene, menu, "MenuButton", {1.f, 0.5f}, {-24.f, -40.f}, {200.f, 64.f},
+  refs.menuButton = TextButton(scene, menu, "MenuButton", {1.f, 0.5f}, {-24.f, -84.f}, {260.f, 64.f},
                                ColorFromBytes(235, 235, 240), "MENU");
 }
 
@@ -170,7 +197,7 @@ void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs
   refs.outfitsList = List(scene, panel, "OutfitsList");
   refs.propsList = List(scene, panel, "PropsList");
 
-  const float tabsY = 16.f + kListHeight + 8.f;
+  const float tabsY = kListBottom + kListHeight + 8.f;
   refs.outfitTab = TextButton(scene, panel, "OutfitTab", {0.f, 0.f}, {20.f, tabsY}, {200.f, 56.f}, kWhite, "");
   refs.outfitTabText = Label(Fill(scene, "Label", refs.outfitTab->Object()), "OUTFITS", 26.f, kInk);
   refs.propTab = TextButton(scene, panel, "PropTab", {0.f, 0.f}, {230.f, tabsY}, {200.f, 56.f}, kWhite, "");
@@ -201,10 +228,10 @@ void BuildLoadingScreen(platform::Scene& scene, SceneObject& canvas, WardrobeUi:
   SceneObject& screen = Fill(scene, "LoadingScreen", canvas);
   Picture(screen, "", ColorFromBytes(12, 14, 22), true);  // opaque: the old scene is gone for the player
   LoadingArt(scene, screen);
-  Label(Place(scene, "Title", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {600.f, 80.f}), "LOADING", 56.f);
-
   SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {600.f, 28.f});
   Panel(bar, ColorFromBytes(50, 54, 66), false, 0.7f);
+  // On the bar, so it goes with the bar when the continue button takes its place.
+  Label(Place(scene, "Title", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 36.f}, {600.f, 80.f}), "LOADING", 56.f);
   SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
   Panel(fill, ColorFromBytes(90, 210, 90), false, 0.7f);
   auto& slider = bar.AddComponent<platform::Slider>();
@@ -266,15 +293,16 @@ void WardrobeUi::Wire(platform::Scene& scene, const Refs& refs, platform::Transf
   wallet.OnCoinsUpdated.AddListener([shop] {
     if (shop) shop->UpdateWalletCoins();
   });
-  refs.wardrobeButton->onClick.AddListener([menu, panel] {
-    if (menu) menu->SetActive(false);
-    if (panel) panel->SetActive(true);
+  // The menu and the wardrobe hand over: the one shown closes backwards, then the other opens.
+  const Ref<Helpers::AnimPlayer> menuTransition = PanelTransition(*menu);
+  const Ref<Helpers::AnimPlayer> wardrobeTransition = PanelTransition(*refs.panel);
+  refs.wardrobeButton->onClick.AddListener([menuTransition, panel] {
+    if (menuTransition) menuTransition->TogglePanel(panel);
   });
   Bind(refs.backButton, wardrobe, &CharacterSelection::OnBackButtonClicked);
   // Closing the panel is its own binding, after the wardrobe has settled what is worn.
-  refs.backButton->onClick.AddListener([menu, panel] {
-    if (panel) panel->SetActive(false);
-    if (menu) menu->SetActive(true);
+  refs.backButton->onClick.AddListener([wardrobeTransition, menu] {
+    if (wardrobeTransition) wardrobeTransition->TogglePanel(menu);
   });
   // Either tab flips to the other list, the one shown included.
   Bind(refs.outfitTab, wardrobe, &CharacterSelection::ToggleItemCategory);

@@ -32,6 +32,10 @@ class OutfitChanger;
 /// fighter between waves stays in view: it is the wardrobe's preview fighter.
 class WardrobeUi {
  public:
+  /// How long the menu and the wardrobe take to hand over to each other: the one shown closes
+  /// backwards in this time, then the other opens.
+  static constexpr float kPanelTransitionSeconds = 0.2f;
+
   struct Refs {
     platform::Ref<platform::SceneObject> panel;
     platform::Ref<platform::Button> wardrobeButton;

@@ -7,7 +7,7 @@
 #include "match/PlayerPrefsKey.h"
 #include "menus/Helper.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/os/Os.h"
 #include "platform/scene/Engine.h"

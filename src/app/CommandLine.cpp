@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -82,7 +83,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   Parsed parsed;
   const auto fail = [&parsed](const std::string& message) {
     parsed.exitCode = kUsageError;
-    parsed.error = "gumbrawl: " + message;
+    // Arguments are echoed; escaped, the message stays one line whatever they hold.
+    parsed.error = "gumbrawl: " + platform::Log::OneLine(message);
     return parsed;
   };
 
@@ -101,12 +103,13 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--script", script, "Input script: wait S, frames N, click NAME, press/release KEY, axis H V, dump")
       ->type_name("FILE");
   app.add_flag("--autoplay", options.autoplay, "A bot plays the game scene (with or without a script)");
+  app.add_flag("--verbose", options.verbose, "Print the game's development notes and the sound library's messages too");
   app.add_option("--dump-state", dumpState, "Write the JSON state dump to FILE (dump commands and the end)")
       ->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Desktop: save the last frame drawn as FILE.png, then exit")
       ->type_name("FILE");
-  app.add_option("--width", width, "Desktop window width in points (default 1280)")->type_name("W");
-  app.add_option("--height", height, "Desktop window height in points (default 720)")->type_name("H");
+  app.add_option("--width", width, "Screen width the layout is made for, in points (default 1280); the desktop window's")->type_name("W");
+  app.add_option("--height", height, "Screen height the layout is made for, in points (default 720); the desktop window's")->type_name("H");
 
   std::vector<const char*> argv{"gumbrawl"};
   for (const std::string& a : args) argv.push_back(a.c_str());

@@ -42,6 +42,8 @@ class CommandLine {
     std::optional<platform::Script> script;
     /// --autoplay: the bot plays the game scene (headless or in the window).
     bool autoplay = false;
+    /// --verbose: the game's development notes and the sound library's messages reach the terminal too.
+    bool verbose = false;
     /// Empty: no --dump-state.
     std::filesystem::path dumpState;
     /// Desktop only: the PNG file the last frame is saved to before the run ends; empty: none.

@@ -1,5 +1,8 @@
 #include "app/GameStateSections.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -15,7 +18,9 @@
 #include "platform/ads/Ads.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
+#include "platform/input/Input.h"
+#include "platform/input/Joystick.h"
 #include "platform/input/JoystickController.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/os/Os.h"
@@ -23,10 +28,16 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/PointerTrigger.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "rage/RageCam.h"
 #include "rage/RageMeter.h"
 #include "rage/TimeManager.h"
@@ -215,11 +226,68 @@ Json AdScreenSection(platform::Engine& engine) {
   return out;
 }
 
+// What a player would call the element: the control on its object wins over its picture.
+const char* UiKind(const platform::Graphic& g) {
+  const platform::SceneObject& o = g.Object();
+  if (o.GetComponent<platform::Button>()) return "button";
+  if (o.GetComponent<platform::Slider>()) return "slider";
+  if (o.GetComponent<platform::ScrollView>()) return "scrollView";
+  if (o.GetComponent<platform::Joystick>()) return "joystick";
+  if (o.GetComponent<platform::PointerTrigger>()) return "control";
+  if (dynamic_cast<const platform::Text*>(&g)) return "text";
+  return "image";
+}
+
+float Round2(float v) { return std::round(v * 100.f) / 100.f; }
+
+// Every graphic the live screen canvases draw or that takes pointers, in draw order (the
+// last is topmost). Rectangles are [x, y, width, height] in pixels from the screen's top-left,
+// y down, cut to the clipping ancestors (a scroll view's viewport); one cut away entirely is
+// left out.
+Json UiSection(platform::Engine& engine) {
+  Json out = Json::array();
+  platform::Scene* scene = engine.ActiveScene();
+  const platform::UiSystem* ui = scene ? scene->FindService<platform::UiSystem>() : nullptr;
+  if (!ui) return out;
+  const float screenHeight = platform::Input::ScreenSize().y;
+  for (platform::Graphic* g : ui->DrawOrder()) {
+    platform::SceneObject& o = g->Object();
+    platform::UiRect* rect = o.GetComponent<platform::UiRect>();
+    if (!rect) continue;
+    std::optional<platform::Rect2D> box = rect->ScreenRect();
+    if (!box) continue;
+    bool clipped = false;
+    for (const platform::Transform* t = o.GetTransform().Parent(); t; t = t->Parent()) {
+      platform::UiRect* clip = t->Object().GetComponent<platform::UiRect>();
+      if (!clip || !clip->clipsChildren) continue;
+      const std::optional<platform::Rect2D> c = clip->ScreenRect();
+      if (!c) continue;
+      const platform::Rect2D cut{glm::max(box->min, c->min), glm::min(box->max, c->max)};
+      if (cut != *box) clipped = true;
+      box = cut;
+    }
+    if (box->Width() <= 0.f || box->Height() <= 0.f) continue;
+    const float alpha = g->EffectiveColor().a;
+    const bool pointer = g->raycastTarget && platform::OpacityGroup::BlocksPointerAt(o);
+    if (alpha <= 0.f && !pointer) continue;
+    Json e = {{"path", o.Path()},
+              {"kind", UiKind(*g)},
+              {"rect", Json::array({Round2(box->min.x), Round2(screenHeight - box->max.y), Round2(box->Width()),
+                                    Round2(box->Height())})},
+              {"pointer", pointer},
+              {"alpha", Round2(alpha)}};
+    if (clipped) e["clipped"] = true;
+    if (const auto* text = dynamic_cast<const platform::Text*>(g)) e["text"] = text->text;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 }  // namespace
 
 constexpr const char* kSections[] = {"match",  "player", "enemies", "rage",        "slowMotion", "camera",
                                      "environment", "levelInfo", "toasts", "os", "loading", "audioPaused",
-                                     "adScreen", "coins"};
+                                     "adScreen", "coins", "ui"};
 
 void UnregisterGameStateSections() {
   for (const char* name : kSections) platform::StateDump::RemoveSection(name);
@@ -240,6 +308,7 @@ void RegisterGameStateSections() {
   platform::StateDump::AddSection("audioPaused", [](platform::Engine&) { return Json(platform::AudioSystem::IsPaused()); });
   platform::StateDump::AddSection("adScreen", AdScreenSection);
   platform::StateDump::AddSection("coins", CoinsSection);
+  platform::StateDump::AddSection("ui", UiSection);
 }
 
 }  // namespace NALVEX::Gumbrawl

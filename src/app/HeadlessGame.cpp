@@ -11,8 +11,9 @@
 #include "app/RunDevices.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/NullAudioOutput.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"
 
@@ -29,6 +30,8 @@ int HeadlessGame::Run(const CommandLine::Options& options, std::ostream& out, st
   const RunDevices devices(std::make_unique<platform::NullAudioOutput>(), nullptr, "gumbrawl-headless",
                            RunDevices::AdClose::Itself);
   platform::Engine engine({.seed = options.seed, .settings = platform::Settings::Open(options.dataDir)});
+  // The layout is the window's even without one: --width and --height give the screen.
+  platform::Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   if (!engine.LoadScene(options.scene)) return kRunFailed;  // logged; the command line checked the name
   platform::HeadlessRunner runner(engine, options.step);
   if (options.autoplay) Autoplay::Attach(engine);

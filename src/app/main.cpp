@@ -4,6 +4,7 @@
 #include "app/DesktopGame.h"
 #include "app/HeadlessGame.h"
 #include "app/RegisterScenes.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
   using namespace NALVEX::Gumbrawl;
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
     return parsed.exitCode;
   }
+  platform::Log::SetVerbose(parsed.options->verbose);
   if (parsed.options->headless) return HeadlessGame::Run(*parsed.options, std::cout, std::cerr);
   return DesktopGame::Run(*parsed.options, std::cout, std::cerr);
 }

@@ -33,13 +33,13 @@ void BaseController::OnStart() {
 
 void BaseController::Attack(std::string attackString) {
   (void)attackString;
-  platform::Log::Write("ATTACK");
+  platform::Log::Info("ATTACK");
 }
 
-void BaseController::PlayRandomAnimation() { platform::Log::Write("RANDOM ANIMATION PLAYED"); }
+void BaseController::PlayRandomAnimation() { platform::Log::Info("RANDOM ANIMATION PLAYED"); }
 
 void BaseController::Dead() {
-  platform::Log::Write("DEAD");
+  platform::Log::Info("DEAD");
   if (!isDead) isDead = true;
 }
 

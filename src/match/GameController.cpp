@@ -473,6 +473,7 @@ platform::Routine GameController::ClaimDoubleRewardsCo() {
   }
   const int balanceAfter = PayCoins(balanceBefore, earned);
   earnedCoinsText->SetText(std::to_string(SaturatingAdd(earned, earned)));
+  onRewardsDoubled.Invoke();
 
   BeginCountUp(balanceBefore, balanceAfter);
   co_await CoinFlights();

@@ -40,6 +40,7 @@ class GameController : public platform::Component {
   using OnEnemyKilled = platform::Event<>;
   using OnLevelCompleted = platform::Event<>;
   using OnLevelChanged = platform::Event<>;
+  using OnRewardsDoubled = platform::Event<>;
 
   /// The match controller of the loaded game scene; reads empty once its scene is gone.
   static platform::Ref<GameController> instance;
@@ -108,6 +109,8 @@ class GameController : public platform::Component {
   OnEnemyKilled onEnemyKilled;
   OnLevelCompleted onLevelCompleted;
   OnLevelChanged onLevelChanged;
+  /// Raised when a claim has paid the doubled reward; the scene hides its claim button on it.
+  OnRewardsDoubled onRewardsDoubled;
 
   GameController();
   GameController(const GameController& other) = default;

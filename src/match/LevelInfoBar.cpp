@@ -20,7 +20,7 @@ void LevelInfoBar::OnEnable() {
   if (isCurrentLevel && anim) anim->Play();
 }
 
-void LevelInfoBar::OnDisable() { platform::Log::Write("Disable"); }
+void LevelInfoBar::OnDisable() { platform::Log::Info("Disable"); }
 
 void LevelInfoBar::ResetDefaultSize(bool isBoss) {
   if (rect) rect->SetSize({kCellWidth, isBoss ? kBossCellHeight : kCellHeight});

@@ -4,7 +4,7 @@
 
 #include "match/GameController.h"
 #include "platform/anim/Animator.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/ui/Text.h"
 
 namespace NALVEX::Gumbrawl {

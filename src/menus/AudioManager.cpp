@@ -38,7 +38,10 @@ void AudioManager::ToggleSound() {
   const bool on = platform::AudioSystem::IsPaused();
   platform::AudioSystem::SetPaused(!on);
   ShowSoundOn(on);
-  platform::Engine::Current().GetSettings().SetInt(PlayerPrefsKey::Sound, on ? kSoundOn : kSoundOff);
+  // Flushed at once: a game killed after the switch must come back with it as the player left it.
+  platform::Settings& store = platform::Engine::Current().GetSettings();
+  store.SetInt(PlayerPrefsKey::Sound, on ? kSoundOn : kSoundOff);
+  store.Save();
 }
 
 void AudioManager::ShowSoundOn(bool on) {

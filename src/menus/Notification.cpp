@@ -29,8 +29,10 @@ void RegisterNotificationResource() {
   platform::ResourceRegistry::Register(Notification::kResourceName, [](platform::Scene& store) -> platform::SceneObject& {
     platform::SceneObject& root = store.CreateObject(Notification::kResourceName);
     auto& rect = root.AddComponent<platform::UiRect>();
-    rect.SetAnchors({0.5f, 0.15f}, {0.5f, 0.15f});
-    rect.SetPivot({0.5f, 0.5f});
+    // Under the top read-outs and over the fighter's head: clear of every screen's buttons.
+    rect.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    rect.SetPivot({0.5f, 1.f});
+    rect.SetAnchoredPosition({0.f, -172.f});
     rect.SetSizeDelta({560.f, 72.f});
     auto& backing = root.AddComponent<platform::Image>();
     backing.color = platform::ColorFromBytes(30, 30, 30, 210);

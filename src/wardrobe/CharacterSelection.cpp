@@ -11,7 +11,7 @@
 #include "match/PlayerPrefsKey.h"
 #include "menus/AudioManager.h"
 #include "menus/Helper.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -362,9 +362,11 @@ void CharacterSelection::SelectItem() {
     platform::Log::Write("CharacterSelection: no preview fighter (player) to choose from");
     return;
   }
+  // Only owned items are chosen: an outfit previewed but not bought stays unchosen when a prop
+  // is selected on the other tab (the stored one is kept, as leaving the wardrobe keeps it).
   platform::Settings& store = Store();
-  store.SetInt(PlayerPrefsKey::OutfitIndex, player->outfitIndex);
-  store.SetInt(PlayerPrefsKey::PropIndex, player->propIndex);
+  if (Flag(allOutfits, player->outfitIndex) == kOwned) store.SetInt(PlayerPrefsKey::OutfitIndex, player->outfitIndex);
+  if (Flag(allProps, player->propIndex) == kOwned) store.SetInt(PlayerPrefsKey::PropIndex, player->propIndex);
   store.Save();
 }
 

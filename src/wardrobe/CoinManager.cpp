@@ -7,6 +7,7 @@
 #include <string>
 
 #include "match/PlayerPrefsKey.h"
+#include "menus/Helper.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/Settings.h"
@@ -20,6 +21,12 @@ constexpr int kAbsentCoins = 0;
 constexpr float kNormalPitch = 1.f;
 
 platform::Settings& Store() { return platform::Engine::Current().GetSettings(); }
+
+// Every scene has a wallet and every earning passes through it, so it is where the player
+// first hears that nothing is being kept: once a run, whichever scene finds out.
+void TellIfProgressCannotBeSaved() {
+  if (Store().TakeCannotSaveNotice()) Helper::Notification(CoinManager::kCannotSaveToast);
+}
 }  // namespace
 
 void CoinManager::OnCreate() { instance = this; }
@@ -29,6 +36,7 @@ void CoinManager::OnStart() {
   // every bound display once.
   UpdateCoins(kAdd, 0);
   RefreshWalletCoins();
+  TellIfProgressCannotBeSaved();
 }
 
 int CoinManager::Coins() const { return Store().GetInt(PlayerPrefsKey::Coins, kAbsentCoins); }
@@ -40,6 +48,7 @@ void CoinManager::Coins(int value) {
   // so the balance does not wait for the next flushing writer. A failed save is logged by
   // the store and retried with the next one.
   store.Save();
+  TellIfProgressCannotBeSaved();
 }
 
 void CoinManager::UpdateCoins(int operation, int coins) {

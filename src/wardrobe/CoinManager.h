@@ -13,6 +13,10 @@ namespace NALVEX::Gumbrawl {
 /// coin sound the score board plays while it counts, and the label that shows the balance.
 class CoinManager : public platform::Component {
  public:
+  /// Shown once a run when the store cannot save (it could not be written when opened, or a
+  /// save failed); the development log says why.
+  static constexpr const char* kCannotSaveToast = "Progress cannot be saved.";
+
   /// The wallet of the running scene, set when it is created; empty once it is destroyed.
   static inline platform::Ref<CoinManager> instance;
 

@@ -11,7 +11,7 @@
 #include "ads/AdViewer.h"
 #include "match/MatchFixture.h"
 #include "platform/backends/headless/ScriptedAdService.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 
 using namespace ads_game;
 using NALVEX::Gumbrawl::AdKind;

@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "app/RegisterScenes.h"
+#include "platform/backends/headless/Script.h"
 #include "platform/storage/Settings.h"
 
 namespace {
@@ -53,6 +54,17 @@ const std::vector<UsageCase>& UsageCases() {
        "gumbrawl: --dump-state: the folder 'nowhere' does not exist", false},
       {"script missing", {"--script", "missing.txt"}, "",
        "gumbrawl: cannot read script 'missing.txt': No such file or directory", false},
+      // A device never ends and a huge file is refused before it fills the memory.
+      {"script is a device", {"--script", "/dev/zero"}, "",
+       "gumbrawl: cannot read script '/dev/zero': it is a device, not a file", false},
+      {"script over 16 MiB", {"--script", "s.txt"}, std::string(platform::Script::kMaxFileBytes + 1, '#'),
+       "gumbrawl: cannot read script 's.txt': it is larger than 16 MiB", false},
+      // Echoed arguments and script lines keep to one line, their control characters escaped.
+      {"width with a line break", {"--width", "1\n2"}, "",
+       "gumbrawl: --width: '1\\n2' is not a whole number of points from 1 to 8192", false},
+      {"scene with an escape sequence", {"--scene", "Mo\x1b[2Jon"}, "", "gumbrawl: unknown scene 'Mo\\x1b[2Jon' (scenes: ", true},
+      {"script key with an escape sequence", {"--script", "s.txt"}, "press sp\x1b[1mace\n",
+       "gumbrawl: s.txt:1: unknown key 'sp\\x1b[1mace'", false},
       {"script unknown command", {"--script", "s.txt"}, "wait 1\n\njump\n",
        "gumbrawl: s.txt:3: unknown command 'jump'", false},
       {"script bad seconds after a comment", {"--script", "s.txt"}, "frames 10\n# then\nwait soon\n",
@@ -108,7 +120,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   const CommandLine::Parsed parsed = CommandLine::Parse(std::vector<std::string>{
       "--headless", "--scene", "DemoScene", "--frames", "120", "--step", "0.02", "--seed",
       "18446744073709551615", "--data-dir", (scratch / "d").string(), "--script", (scratch / "s.txt").string(),
-      "--autoplay", "--dump-state", (scratch / "state.json").string()});
+      "--autoplay", "--verbose", "--dump-state", (scratch / "state.json").string()});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const CommandLine::Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -121,6 +133,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   ASSERT_TRUE(o.script);
   EXPECT_EQ(o.script->Commands().size(), 3u);
   EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.dumpState, scratch / "state.json");
   EXPECT_FALSE(std::filesystem::exists(scratch / "d"));
 }
@@ -139,13 +152,14 @@ TEST_F(CommandLineTest, DefaultsAndHelp) {
   EXPECT_FALSE(bare.options->script);
   EXPECT_TRUE(bare.options->dumpState.empty());
   EXPECT_FALSE(bare.options->autoplay);
+  EXPECT_FALSE(bare.options->verbose);
 
   const CommandLine::Parsed help = CommandLine::Parse(std::vector<std::string>{"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.error, "");
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--script",
-                           "--autoplay", "--dump-state", "--scene"})
+                           "--autoplay", "--verbose", "--dump-state", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 

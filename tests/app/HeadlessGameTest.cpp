@@ -204,3 +204,20 @@ TEST(GumbrawlExe, KillEndsTheProcessAtOnce) {
       apptest::RunExe({"--headless", "--scene", "DemoScene", "--script", "f.txt", "--data-dir", "data"}, scratch);
   EXPECT_EQ(failed.exitCode, 1) << failed.err;
 }
+
+// The terminal shows warnings and errors only: the game's own notes of a won wave ("DEAD",
+// "Disable") stay in the log for --verbose; a script error is printed either way.
+TEST(GumbrawlExe, TheTerminalShowsTheGamesNotesOnlyWhenVerbose) {
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose);
+    TempDir scratch;
+    apptest::WriteFile(scratch / "s.txt", "wait 20\nclick NoSuchButton\n");
+    std::vector<std::string> args{"--headless", "--autoplay", "--seed", "3", "--script", "s.txt", "--data-dir", "data"};
+    if (verbose) args.push_back("--verbose");
+    const apptest::ExeResult run = apptest::RunExe(args, scratch);
+    EXPECT_EQ(run.exitCode, HeadlessGame::kRunFailed);
+    EXPECT_NE(run.err.find("s.txt:2: click: "), std::string::npos) << run.err;
+    for (const char* note : {"DEAD\n", "Disable\n"})
+      EXPECT_EQ(run.err.find(note) != std::string::npos, verbose) << note << " in: " << run.err;
+  }
+}

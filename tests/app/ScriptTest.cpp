@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +138,27 @@ TEST(ScriptParse, LoadNamesTheFileAsGiven) {
   EXPECT_EQ(error, "cannot read script '/nonexistent/dir/run.txt': No such file or directory");
   EXPECT_FALSE(Script::Load("/tmp", error));
   EXPECT_EQ(error, "cannot read script '/tmp': it is a folder");
+  EXPECT_FALSE(Script::Load("/dev/zero", error));
+  EXPECT_EQ(error, "cannot read script '/dev/zero': it is a device, not a file");
+}
+
+// Up to 16 MiB reads; a byte more is refused.
+TEST(ScriptParse, LoadReadsFilesUpTo16MiB) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("gumbrawl-script-" + std::to_string(getpid()));
+  std::string text = "frames 1\n";
+  text.resize(Script::kMaxFileBytes, '#');
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    if (over) text += '#';
+    std::ofstream(file, std::ios::binary) << text;
+    std::string error;
+    const std::optional<Script> script = Script::Load(file, error);
+    EXPECT_EQ(script.has_value(), !over) << error;
+    if (over) {
+      EXPECT_EQ(error, "cannot read script '" + file.string() + "': it is larger than 16 MiB");
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 
 #include <gtest/gtest.h>
 

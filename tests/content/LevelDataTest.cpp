@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -26,7 +27,15 @@ Json SmallRoster() {
        {{"ground", {{"size", {30, 30}}, {"color", {100, 100, 100}}}},
         {"walls", Json::array({{{"center", {0, 1, 15.5}}, {"size", {32, 2, 1}}, {"color", {50, 50, 60}}}})},
         {"props", Json::array({{{"name", "Crate"}, {"shape", "box"}, {"center", {10, 1, 10}},
-                                {"size", {2, 2, 2}}, {"color", {150, 100, 50}}}})}}},
+                                {"size", {2, 2, 2}}, {"color", {150, 100, 50}}}})},
+        // Drawn only: a crane beyond the wall, a rug on the floor, an awning overhead, a band
+        // round the crate.
+        {"decor", Json::array({{{"shape", "box"}, {"center", {0, 8, 20}}, {"size", {1, 16, 1}}, {"color", {230, 180, 40}}},
+                               {{"shape", "box"}, {"center", {0, 0.01, 0}}, {"size", {4, 0.02, 3}}, {"color", {150, 40, 40}}},
+                               {{"shape", "box"}, {"center", {-8, 2.4, 8}}, {"size", {3, 0.06, 2}}, {"color", {200, 50, 40}},
+                                {"euler", {12, 0, 0}}},
+                               {{"shape", "cylinder"}, {"center", {10, 1.6, 10}}, {"size", {2.2, 0.1, 2.2}},
+                                {"color", {60, 60, 60}}, {"glow", true}}})}}},
       {"boss", {{"index", 0}, {"startingHealth", 15}}},
       {"waves", Json::array({wave})}};
   Json second = level;
@@ -50,6 +59,17 @@ TEST(LevelDataTest, SmallRosterReadsWithItsDefaults) {
   EXPECT_EQ(level.walls.size(), 1u);
   EXPECT_EQ(level.props[0].shape, LevelData::Shape::Box);
   EXPECT_EQ(level.boss.startingHealth, 15);
+  EXPECT_EQ(level.ground.pattern, LevelData::Pattern::Plain);
+  EXPECT_EQ(level.ambient, (platform::Color32{110, 115, 130, 255})) << "no ambient given: the scene's";
+  ASSERT_EQ(level.decor.size(), 4u);
+  EXPECT_EQ(level.decor[2].euler, glm::vec3(12, 0, 0));
+  EXPECT_TRUE(level.decor[3].glow);
+  EXPECT_FALSE(level.props[0].glow);
+  // The awning's box, turned 12 degrees about x, reaches further up and down than it is thick.
+  EXPECT_NEAR(level.decor[2].BoundsMax().y - level.decor[2].BoundsMin().y, 2 * std::sin(glm::radians(12.f)) + 0.06f * std::cos(glm::radians(12.f)), 1e-4f);
+  // Colliders and navigation obstacles are made from one list: the walls, then the props.
+  ASSERT_EQ(level.Obstacles().size(), 2u);
+  EXPECT_EQ(level.Obstacles()[1].center, glm::vec3(10, 1, 10));
   // A wave without a waveNumber is titled by its place in the level.
   EXPECT_EQ(result.levels[1].waves[3].waveNumber, "4");
   EXPECT_EQ(result.levels[1].waves[3].enemySpawnPoints[0].position, glm::vec3(0, 0, 6));
@@ -128,6 +148,35 @@ TEST(LevelDataTest, EveryBrokenRuleNamesTheFileAndTheField) {
       {"enemy in a crate", [&](Json& d) { wave(d)["enemySpawnPoints"][0]["position"] = {11.4, 0, 10}; },
        "levels.json: levels[1].waves[3].enemySpawnPoints[0].position: inside levels[1].environment.props[0] "
        "('Crate')"},
+      {"a crate fighters would step onto",
+       [&](Json& d) {
+         level1(d)["environment"]["props"][0]["center"] = {10, 0.2, 10};
+         level1(d)["environment"]["props"][0]["size"] = {2, 0.4, 2};
+       },
+       "levels.json: levels[1].environment.props[0]: too low to stop a fighter (its top must be 0.5 or more above the "
+       "ground)"},
+      {"unknown floor", [&](Json& d) { level1(d)["environment"]["ground"]["pattern"] = "carpet"; },
+       "levels.json: levels[1].environment.ground.pattern: 'carpet' is not plain, planks, tiles, asphalt or boards"},
+      {"floor repeat too fine", [&](Json& d) { level1(d)["environment"]["ground"]["tile"] = 0.1; },
+       "levels.json: levels[1].environment.ground.tile: below 0.25"},
+      {"glow as a word", [&](Json& d) { level1(d)["environment"]["props"][0]["glow"] = "yes"; },
+       "levels.json: levels[1].environment.props[0].glow: expected true or false"},
+      {"typo in a piece", [&](Json& d) { level1(d)["environment"]["decor"][0]["rotation"] = {0, 0, 0}; },
+       "levels.json: levels[1].environment.decor[0].rotation: unknown field"},
+      {"a post in the fight with no collider",
+       [&](Json& d) { level1(d)["environment"]["decor"][1]["center"] = {4, 1, 4}; },
+       "levels.json: levels[1].environment.decor[1]: stands where fighters walk but has no collider (make it a "
+       "prop, keep it flat, above 2 or within a wall or prop of levels[1].environment)"},
+      {"an awning that dips into head height",
+       [&](Json& d) { level1(d)["environment"]["decor"][2]["euler"] = {30, 0, 0}; },
+       "levels.json: levels[1].environment.decor[2]: stands where fighters walk but has no collider (make it a "
+       "prop, keep it flat, above 2 or within a wall or prop of levels[1].environment)"},
+      {"trim standing off its crate",
+       [&](Json& d) { level1(d)["environment"]["decor"][3]["center"] = {10, 1, 11.2}; },
+       "levels.json: levels[1].environment.decor[3]: stands where fighters walk but has no collider (make it a "
+       "prop, keep it flat, above 2 or within a wall or prop of levels[1].environment)"},
+      {"scenery past the level's room", [&](Json& d) { level1(d)["environment"]["decor"][0]["center"] = {44.6, 5, 0}; },
+       "levels.json: levels[1].environment.decor[0]: reaches beyond 45 of the level's origin"},
   };
   for (const BrokenCase& c : cases) {
     Json doc = SmallRoster();

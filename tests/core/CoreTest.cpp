@@ -94,4 +94,13 @@ TEST(LogTest, CaptureTakesLinesAndRestoresThePreviousSink) {
   Log::SetSink(std::move(previous));
 }
 
+// A line that echoes a name keeps to one line: control characters are escaped, UTF-8 is kept.
+TEST(LogTest, ControlCharactersAreEscapedSoALineStaysOne) {
+  EXPECT_EQ(Log::OneLine("a\nb\tc\rd\x1b[0m\x7f\x01 é"), "a\\nb\\tc\\rd\\x1b[0m\\x7f\\x01 é");
+  EXPECT_EQ(Log::OneLine("plain 'Enemy 3'"), "plain 'Enemy 3'");
+  LogCapture capture;
+  Log::Write("no object 'Play\nButton'");
+  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"no object 'Play\\nButton'"}));
+}
+
 }  // namespace

@@ -32,7 +32,7 @@
 #include "app/RunDevices.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/NullAudioOutput.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/storage/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -307,6 +307,42 @@ TEST(DesktopSmoke, WithoutAnyDisplayItSaysSoOnOneLineAndTouchesNothing) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
 }
 
+// No display named and no driver asked for: SDL would fall back to its invisible offscreen
+// window and the game would run unseen for good; it says so instead.
+TEST(DesktopSmoke, WithNoDisplayNamedItNeverFallsBackToAnInvisibleWindow) {
+  TempDir scratch;
+  const ScopedEnv driver("SDL_VIDEODRIVER", "");
+  const ScopedEnv display("DISPLAY", "");
+  const ScopedEnv wayland("WAYLAND_DISPLAY", "");
+  const apptest::ExeResult result = apptest::RunExe({"--frames", "2", "--data-dir", "data"}, scratch);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("gumbrawl: no display for the game window (neither DISPLAY nor WAYLAND_DISPLAY is set", 0), 0u)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "data")) << "the stored settings were never opened";
+}
+
+// The sound library's own start-up messages (ALSA probing a machine with no sound card, OpenAL
+// Soft's "(EE)" lines) stay off the terminal unless --verbose asks for them.
+TEST(DesktopSmoke, TheSoundLibrariesStartUpNoiseIsQuietUnlessVerbose) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  const ScopedEnv alsa("ALSOFT_DRIVERS", "alsa");
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose);
+    TempDir scratch;
+    std::vector<std::string> args{"--frames", "2", "--data-dir", "data"};
+    if (verbose) args.push_back("--verbose");
+    const apptest::ExeResult result = apptest::RunExe(args, scratch);
+    if (result.exitCode == 1 && result.err.find("(try --headless)") != std::string::npos)
+      GTEST_SKIP() << "no window or GL context here: " << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const bool noSoundCard = result.err.find("audio off:") != std::string::npos;
+    const bool noise = result.err.find("ALSA lib") != std::string::npos || result.err.find("AL lib:") != std::string::npos;
+    // A machine with a sound card has nothing to say either way.
+    EXPECT_EQ(noise, verbose && noSoundCard) << result.err;
+  }
+}
+
 TEST(DesktopCommandLine, ScreenshotAndWindowSizeFlags) {
   NALVEX::Gumbrawl::RegisterScenes();
   TempDir scratch;
@@ -535,7 +571,13 @@ void ExpectFighterShown(Twin& twin, const Png& png, glm::vec3 feet, float height
   const float h = std::max(3.f, glm::distance(at, above) * 0.5f);
   glm::vec2 beside = at + glm::vec2(6.f * h, 0.f);
   if (beside.x >= float(kShotPixels.x) - h) beside = at - glm::vec2(6.f * h, 0.f);
-  const glm::ivec3 background = PixelAt(png, int(beside.x), int(beside.y));
+  // The background is the spot's middle colour by brightness: a patterned floor (plank joints,
+  // tile grout) is plain by it, where a single pixel might fall on a joint.
+  std::vector<glm::ivec3> spot;
+  for (int y = int(beside.y - h); y < int(beside.y + h); ++y)
+    for (int x = int(beside.x - h); x < int(beside.x + h); ++x) spot.push_back(PixelAt(png, x, y));
+  std::sort(spot.begin(), spot.end(), [](glm::ivec3 a, glm::ivec3 b) { return a.x + a.y + a.z < b.x + b.y + b.z; });
+  const glm::ivec3 background = spot.empty() ? PixelAt(png, int(beside.x), int(beside.y)) : spot[spot.size() / 2];
   const float onBody = ShareUnlike(png, Around(at, {h, h}), background);
   const float plain = ShareUnlike(png, Around(beside, {h, h}), background);
   EXPECT_GT(onBody, 0.5f) << "at (" << at.x << ", " << at.y << ") against rgb " << background.x << ","

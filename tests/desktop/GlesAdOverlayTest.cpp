@@ -155,14 +155,15 @@ TEST_F(GlesAdOverlayTest, AShareSaysOnScreenThatItIsOnTheClipboard) {
   ASSERT_FALSE(picture.covering);
   ASSERT_EQ(picture.labels.size(), 1u);
   const glm::vec2 at = picture.labels[0].centre;
-  EXPECT_LT(at.y, kPixels.y / 4.f) << "low on the screen";
+  EXPECT_GT(at.y, kPixels.y / 2.f) << "high on the screen, under the game's top read-outs";
   const Box line{static_cast<int>(at.x) - 30, kPixels.y - static_cast<int>(at.y) - 3, static_cast<int>(at.x) + 30,
                  kPixels.y - static_cast<int>(at.y) + 3};
   const int plate = Count(line.x0, line.y0, line.x1, line.y1, [](Color32 c) { return c.r < 100 && c.g < 60; });
   const int glyphs = Count(line.x0, line.y0, line.x1, line.y1, [](Color32 c) { return c.g > 150; });
   EXPECT_GT(plate, Area(line) / 3) << "a dark plate over the game";
   EXPECT_GT(glyphs, 10) << "white letters on it";
-  EXPECT_EQ(CountNear({0, 0, kPixels.x, kPixels.y / 2}, kGame), kPixels.x * kPixels.y / 2) << "the rest is the game";
+  EXPECT_EQ(CountNear({0, kPixels.y / 2, kPixels.x, kPixels.y}, kGame), kPixels.x * kPixels.y / 2)
+      << "the rest is the game";
 
   overlay.Advance(AdOverlay::kNoticeSeconds);
   Render();

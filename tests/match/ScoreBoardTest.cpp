@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MatchFixture.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/time/Clock.h"
 #include "rage/TimeManager.h"
 

@@ -113,8 +113,8 @@ TEST_F(AudioManagerTest, ToggleIsCallableByNameForTheButtonsBinding) {
   ExpectSoundOn(false);
 }
 
-// The switch is written to the store but reaches the file only with the next flushing writer.
-TEST_F(AudioManagerTest, ToggleWritesTheSwitchWithoutFlushing) {
+// The switch reaches the file at once: a game killed right after a toggle keeps it.
+TEST_F(AudioManagerTest, ToggleFlushesTheSwitch) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("gumbrawl-audio-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -124,9 +124,9 @@ TEST_F(AudioManagerTest, ToggleWritesTheSwitchWithoutFlushing) {
   AudioManager& m = MakeManager();
   m.ToggleSound();
   EXPECT_EQ(StoredSound(), 0);
-  EXPECT_FALSE(platform::Settings::Open(dir)->HasKey("Sound"));
-  ASSERT_TRUE(engine->GetSettings().Save());
   EXPECT_EQ(platform::Settings::Open(dir)->GetInt("Sound", -99), 0);
+  m.ToggleSound();
+  EXPECT_EQ(platform::Settings::Open(dir)->GetInt("Sound", -99), 1);
   engine.reset();
   std::filesystem::remove_all(dir);
 }

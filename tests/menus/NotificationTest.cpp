@@ -26,7 +26,7 @@ class NotificationTest : public UiFixture {
   void SetUp() override {
     UiFixture::SetUp();
     NALVEX::Gumbrawl::RegisterNotificationResource();
-    buy = &MakeButton("Buy", {600.f, 100.f}, {0.f, -210.f}, clicks);  // centred where toasts sit
+    buy = &MakeButton("Buy", {600.f, 100.f}, {0.f, 92.f}, clicks);  // centred where toasts sit
     Frames(1);
   }
 
@@ -55,7 +55,7 @@ TEST_F(NotificationTest, AToastShowsItsMessageLastUnderTheCanvasForThreeScaledSe
             &toast->GetTransform())
       << "drawn over the interface";
   const auto* rect = toast->GetComponent<platform::UiRect>();
-  EXPECT_EQ(rect->AnchorMin(), glm::vec2(0.5f, 0.15f)) << "the template's layout, relative to the canvas";
+  EXPECT_EQ(rect->AnchorMin(), glm::vec2(0.5f, 1.f)) << "the template's layout, relative to the canvas";
   EXPECT_EQ(rect->SizeDelta(), glm::vec2(560.f, 72.f));
 
   Frames(kLifetimeFrames - 1);

@@ -6,7 +6,7 @@
 #include "SampleSceneFixture.h"
 #include "app/AppTestSupport.h"
 #include "app/DesktopShortcuts.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "scenes/MenuScene.h"
 #include "wardrobe/OutfitChanger.h"
 
@@ -70,6 +70,7 @@ TEST_F(DesktopShortcutsTest, TheWardrobeTakesEnterAsBuyOrSelectAndEscapeAsBack) 
   engine->GetSettings().SetInt("Coins", 2500);
   Load();
   Click("WardrobeButton");
+  HandOver();
   Frames(1);
   Click(std::string(kOutfits) + "/Item_02");
   ASSERT_TRUE(Shown("BuyButton"));
@@ -82,6 +83,7 @@ TEST_F(DesktopShortcutsTest, TheWardrobeTakesEnterAsBuyOrSelectAndEscapeAsBack) 
   Click(std::string(kOutfits) + "/Item_03");
   EXPECT_EQ(Worn(), 2) << "previewed, not owned";
   Tap(Key::Escape);
+  HandOver();
   EXPECT_FALSE(Shown("Wardrobe"));
   EXPECT_TRUE(Shown("Menu"));
   EXPECT_EQ(Worn(), 1) << "back to the stored outfit";

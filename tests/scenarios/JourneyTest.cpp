@@ -50,6 +50,7 @@ TEST_F(Journey, MenuToWardrobeToAWonWaveDoubledAndARestartThatResumes) {
     ASSERT_TRUE(Until([&] { return Coins() == 1000 * video; }, 60 * 5)) << "video " << video;
   }
   Click("WardrobeButton");
+  HandOver();
   Frames(1);
   Click("PropTab");
   Click("Canvas/Wardrobe/PropsList/Content/Item_03");
@@ -57,6 +58,7 @@ TEST_F(Journey, MenuToWardrobeToAWonWaveDoubledAndARestartThatResumes) {
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(engine->GetSettings().GetString("UnlockedProps", "").substr(0, 6), "1|0|1|");
   Click("BackButton");
+  HandOver();
 
   // The first wave: its one enemy falls, 500 coins, the claim doubles them.
   Click("PlayButton");

@@ -19,6 +19,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/SampleScene.h"
+#include "scenes/WardrobeUi.h"
 
 // The real game scene, loaded by name as the game loads it, on the fixed 1/60 s clock with a
 // fixed seed and an in-memory store (a test may store progress before Load).
@@ -62,6 +63,11 @@ class SampleSceneFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->Frame(kStep);
   }
   void Seconds(double realSeconds) { Frames(static_cast<int>(realSeconds * 60.0 + 0.5)); }
+  // The menu and the wardrobe hand over: the closing clip runs back, then the other panel shows.
+  void HandOver() {
+    Seconds(NALVEX::Gumbrawl::WardrobeUi::kPanelTransitionSeconds);
+    Frames(1);
+  }
 
   NALVEX::Gumbrawl::GameController& Gc() { return *NALVEX::Gumbrawl::GameController::instance; }
   NALVEX::Gumbrawl::PlayerController& Player() { return *Gc().player; }

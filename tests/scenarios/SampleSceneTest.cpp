@@ -164,6 +164,27 @@ TEST_F(SampleSceneFixture, TheClaimButtonDoublesTheRewardThroughAnAdvertisement)
   EXPECT_EQ(engine->GetSettings().GetInt("Coins", 0), 1000);
 }
 
+// Each board is doubled once: the claim button goes once its claim has paid, and the next
+// board offers it again.
+TEST_F(SampleSceneFixture, AClaimHidesTheClaimButtonUntilTheNextBoard) {
+  Load();
+  Click("PlayButton");
+  Fell(*Living()[0]);
+  UntilNextWaveButton();
+  Click("ClaimButton");
+  EXPECT_TRUE(Shown("ClaimButton")) << "still there while the advertisement loads and plays";
+  Seconds(3);
+  EXPECT_EQ(engine->GetSettings().GetInt("Coins", 0), 1000);
+  EXPECT_FALSE(Shown("ClaimButton")) << "a paid claim takes the button away";
+  EXPECT_EQ(scene->Find("ClaimButton"), nullptr);
+
+  Click("NextWaveButton");
+  Click("PlayButton");
+  for (auto* enemy : Living()) Fell(*enemy);
+  UntilNextWaveButton();
+  EXPECT_TRUE(Shown("ClaimButton")) << "the next board offers its own claim";
+}
+
 TEST_F(SampleSceneFixture, ALostWaveKeepsTheWave) {
   Store(0, 2, 2);
   Load();

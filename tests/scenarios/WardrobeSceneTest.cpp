@@ -26,6 +26,7 @@ class WardrobeScene : public SampleSceneFixture {
     engine->GetSettings().SetInt("Coins", coins);
     Load();
     Click("WardrobeButton");
+    HandOver();
     Frames(1);  // the wardrobe's first frame builds the tiles
   }
 
@@ -86,6 +87,7 @@ TEST_F(WardrobeScene, ABoughtAndSelectedOutfitIsWornAfterLeaving) {
   EXPECT_FALSE(Shown("SelectButton"));
 
   Click("BackButton");
+  HandOver();
   EXPECT_FALSE(Shown("Wardrobe"));
   EXPECT_TRUE(Shown("Menu"));
   EXPECT_EQ(Fighter().outfitIndex, 1);
@@ -190,3 +192,26 @@ TEST_F(WardrobeScene, RestartReloadsTheSceneBehindTheLoadingScreen) {
 }
 
 }  // namespace
+
+// The menu and the wardrobe hand over through their panel clips: the menu closes backwards for
+// the clip's length, only then the wardrobe shows and opens; back is the same the other way.
+TEST_F(WardrobeScene, MenuAndWardrobeHandOverThroughTheirClips) {
+  Load();
+  Click("WardrobeButton");
+  Seconds(NALVEX::Gumbrawl::WardrobeUi::kPanelTransitionSeconds - 2.0 / 60.0);
+  EXPECT_TRUE(Shown("Menu")) << "still closing";
+  EXPECT_FALSE(Shown("Wardrobe"));
+  EXPECT_LT(Object("Menu").GetTransform().LocalScale().x, 0.95f) << "run back towards its first frame";
+  Frames(3);
+  EXPECT_FALSE(Shown("Menu"));
+  ASSERT_TRUE(Shown("Wardrobe"));
+  EXPECT_LT(Object("Wardrobe").GetTransform().LocalScale().x, 1.f) << "opening";
+  HandOver();
+  EXPECT_FLOAT_EQ(Object("Wardrobe").GetTransform().LocalScale().x, 1.f) << "open";
+
+  Click("BackButton");
+  EXPECT_TRUE(Shown("Wardrobe"));
+  HandOver();
+  EXPECT_FALSE(Shown("Wardrobe"));
+  EXPECT_TRUE(Shown("Menu"));
+}

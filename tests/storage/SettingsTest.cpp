@@ -41,7 +41,7 @@ const std::vector<RoundTripCase>& RoundTripCases() {
       {"intMin", INT_MIN},
       {"intMax", INT_MAX},
       {"text", std::string("hello")},
-      {"numericText", std::string("123")},  // must stay a text, not become an int
+      {"numericText", std::string("123")},  // stays a text; it also reads as the int it holds
       {"emptyText", std::string()},         // a value, not an absence
       {"nulInside", std::string("a\0b", 3)},
       {"utf8", std::string("Fa\xc3\xa7"
@@ -69,7 +69,7 @@ void ExpectCases(const Settings& settings) {
       EXPECT_EQ(settings.GetString(c.key, kNoText), kNoText);
     } else {
       EXPECT_EQ(settings.GetString(c.key, kNoText), std::get<std::string>(c.value));
-      EXPECT_EQ(settings.GetInt(c.key, kNoInt), kNoInt);
+      EXPECT_EQ(settings.GetInt(c.key, kNoInt), c.key == "numericText" ? 123 : kNoInt);
     }
   }
 }
@@ -319,20 +319,86 @@ TEST_F(SettingsFileTest, IntsAreStoredAsIntegerAndTextsAsText) {
             (std::map<std::string, std::string>{{"mode", "wal"}}));
 }
 
-TEST_F(SettingsFileTest, RowsOfOtherStorageTypesAreSkippedAndTheRestLoads) {
-  ExecSql(File(),
-          "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-          "INSERT INTO settings VALUES ('coins', 7), ('outfit', 'blue'), ('real', 1.5),"
-          " ('blob', x'00ff'), ('huge', 1099511627776);");
-  LogCapture log;
-  auto settings = Settings::Open(dir);
-  EXPECT_EQ(settings->GetInt("coins", kNoInt), 7);
-  EXPECT_EQ(settings->GetString("outfit", kNoText), "blue");
-  for (const char* key : {"real", "blob", "huge"}) {
-    EXPECT_FALSE(settings->HasKey(key)) << key;
-    EXPECT_TRUE(log.Contains(std::string("'") + key + "'")) << key;
+// A row of another storage type that holds the number exactly reads as that number; one that
+// cannot be read is left in the file, and the first save that replaces it copies the file aside.
+TEST_F(SettingsFileTest, RowsOfOtherStorageTypesReadWhenExactAndAreKeptWhenNot) {
+  struct Case {
+    const char* sql;  // the stored value, as SQL
+    bool asText;      // read and replaced as a text (else an int)
+    std::optional<int> number;       // what GetInt reads, for an int
+    std::optional<std::string> text;  // what GetString reads, for a text
+  };
+  const Case cases[] = {
+      {"2600", false, 2600, {}},
+      {"'2600'", false, 2600, {}},
+      {"'-7'", false, -7, {}},
+      {"2600.0", false, 2600, {}},
+      {"-2147483648.0", false, INT_MIN, {}},
+      {"4294967296", false, {}, {}},
+      {"2147483648.0", false, {}, {}},
+      {"1.5", false, {}, {}},
+      {"'lots'", false, {}, {}},
+      {"' 26'", false, {}, {}},
+      {"'26.0'", false, {}, {}},
+      {"x'32363030'", false, {}, {}},
+      {"'1|1|0'", true, {}, "1|1|0"},
+      {"x'317c317c30'", true, {}, {}},
+      {"101", true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    TearDown();
+    SetUp();
+    ExecSql(File(), std::string("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                "INSERT INTO settings VALUES ('odd', ") +
+                        c.sql + "), ('other', 7);");
+    const auto original = QueryPairs(File(), "SELECT typeof(value), quote(value) FROM settings WHERE key = 'odd'");
+    const bool readable = c.asText ? c.text.has_value() : c.number.has_value();
+    {
+      LogCapture log;
+      auto settings = Settings::Open(dir);
+      ASSERT_TRUE(settings->IsPersistent());
+      EXPECT_EQ(settings->GetInt("other", kNoInt), 7) << "one odd row costs no other";
+      EXPECT_TRUE(settings->HasKey("odd"));
+      if (c.asText)
+        EXPECT_EQ(settings->GetString("odd", kNoText), c.text.value_or(kNoText));
+      else
+        EXPECT_EQ(settings->GetInt("odd", kNoInt), c.number.value_or(kNoInt));
+      EXPECT_EQ(log.Contains("'odd'") || log.Contains("\"odd\""), !readable);
+    }
+    EXPECT_EQ(QueryPairs(File(), "SELECT typeof(value), quote(value) FROM settings WHERE key = 'odd'"), original)
+        << "reading and closing leave the row alone";
+
+    {
+      LogCapture log;
+      auto settings = Settings::Open(dir);
+      if (c.asText)
+        settings->SetString("odd", "1|0");
+      else
+        settings->SetInt("odd", 5);
+      settings->SetInt("other", 8);
+      ASSERT_TRUE(settings->Save());
+      EXPECT_EQ(log.Contains("kept in"), !readable);
+      settings->SetInt("other", 9);
+      ASSERT_TRUE(settings->Save());
+    }
+    std::vector<fs::path> keptCopies;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().rfind("settings.db.kept-", 0) == 0) keptCopies.push_back(entry.path());
+    ASSERT_EQ(keptCopies.size(), readable ? 0u : 1u) << "one copy, before the first save that replaced it";
+    if (!readable) {
+      EXPECT_EQ(QueryPairs(keptCopies[0], "SELECT typeof(value), quote(value) FROM settings WHERE key = 'odd'"),
+                original);
+      EXPECT_EQ(QueryPairs(keptCopies[0], "SELECT key, value FROM settings WHERE key = 'other'"),
+                (std::map<std::string, std::string>{{"other", "7"}}));
+    }
+    auto reopened = Settings::Open(dir);
+    if (c.asText)
+      EXPECT_EQ(reopened->GetString("odd", kNoText), "1|0");
+    else
+      EXPECT_EQ(reopened->GetInt("odd", kNoInt), 5);
+    EXPECT_EQ(reopened->GetInt("other", kNoInt), 9);
   }
-  EXPECT_TRUE(CorruptNames().empty());
 }
 
 TEST_F(SettingsFileTest, AnEmptyFileIsAFreshStoreNotACorruptOne) {
@@ -470,11 +536,58 @@ TEST_F(SettingsFileTest, AnUnopenableStoreLogsAndPlaysInMemory) {
     LogCapture log;
     auto settings = Settings::Open(dataDir);
     EXPECT_FALSE(settings->IsPersistent());
-    EXPECT_TRUE(log.Contains("without stored settings"));
+    EXPECT_TRUE(log.Contains("progress will not be saved"));
+    EXPECT_FALSE(settings->CannotSaveReason().empty());
+    EXPECT_TRUE(settings->TakeCannotSaveNotice());
+    EXPECT_FALSE(settings->TakeCannotSaveNotice()) << "the player is told once";
     settings->SetInt("coins", 3);
     EXPECT_EQ(settings->GetInt("coins", kNoInt), 3);
-    EXPECT_TRUE(settings->Save());
+    EXPECT_FALSE(settings->Save());
     EXPECT_TRUE(CorruptNames().empty());
+  }
+}
+
+// Stores SQLite opens but will not write or read as they stand (a newer write or schema format,
+// a header it runs out of memory on, a schema too big): every value that can be read is, the
+// game plays with them, and the file is never written or moved, byte for byte.
+TEST_F(SettingsFileTest, AStoreThatCannotBeWrittenIsReadAndLeftAlone) {
+  struct Case {
+    const char* file;
+    const char* reason;
+    bool readable;  // the values of original-real.db come back
+  };
+  const Case cases[] = {
+      {"b18-write-version-3.db", "read-only", true},
+      {"b47-schema-format-5.db", "unsupported file format", true},
+      {"unsupported-51.db", "unsupported file format", false},
+      {"nomem-1025.db", "out of memory", false},
+      {"toobig-520.db", "malformed database schema", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    fs::copy_file(fs::path(GUMBRAWL_SOURCE_DIR) / "tests/storage/data" / c.file, File());
+    const std::string original = ReadBytes(File());
+    {
+      LogCapture log;
+      auto settings = Settings::Open(dir);
+      EXPECT_FALSE(settings->IsPersistent());
+      EXPECT_NE(settings->CannotSaveReason().find(c.reason), std::string::npos) << settings->CannotSaveReason();
+      EXPECT_TRUE(log.Contains(c.reason));
+      EXPECT_TRUE(settings->TakeCannotSaveNotice());
+      EXPECT_EQ(settings->GetInt("Coins", kNoInt), c.readable ? 500 : kNoInt);
+      EXPECT_EQ(settings->GetInt("TotalLevelPassed", kNoInt), c.readable ? 5 : kNoInt);
+      EXPECT_EQ(settings->GetString("UnlockedOutfits", kNoText),
+                c.readable ? "1|1|0|0|0|0|0|0|0|0|0|0|0|0" : kNoText);
+      settings->SetInt("Coins", 1000);
+      EXPECT_EQ(settings->GetInt("Coins", kNoInt), 1000) << "play goes on in memory";
+      EXPECT_FALSE(settings->Save());
+    }
+    EXPECT_EQ(ReadBytes(File()), original);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.db"}) << "nothing moved, copied or left beside it";
   }
 }
 

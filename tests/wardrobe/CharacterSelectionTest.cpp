@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WardrobeFixture.h"
-#include "platform/backends/headless/StateDump.h"
+#include "platform/dump/StateDump.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -219,6 +219,44 @@ TEST_F(CharacterSelectionTest, SelectStoresBothIndicesOfThePreviewAndFlushes) {
 
   ClickTile(ItemCategory::Props, 0);
   EXPECT_FALSE(SelectShown()) << "now the chosen one";
+}
+
+// An item previewed but not owned is never chosen by the select button of the other tab:
+// only the owned item's index is stored, the other keeps its stored value.
+TEST_F(CharacterSelectionTest, SelectStoresOnlyTheIndicesOfOwnedItems) {
+  struct Case {
+    const char* name;
+    int outfitClicked;
+    int propClicked;
+    ItemCategory selectOn;
+    int outfit;  // stored after the select
+    int prop;
+  };
+  const Case cases[] = {
+      {"outfit not owned, owned prop selected", 4, 0, ItemCategory::Props, 2, 0},
+      {"prop not owned, owned outfit selected", 3, 5, ItemCategory::Outfit, 3, 1},
+      {"both owned", 3, 0, ItemCategory::Props, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    StoreOwnedAndChosen();
+    ASSERT_TRUE(Store().Save());
+    Build();
+    ClickTile(ItemCategory::Outfit, c.outfitClicked);
+    ShowTab(ItemCategory::Props);
+    ClickTile(ItemCategory::Props, c.propClicked);
+    ShowTab(c.selectOn);
+    // The tile that shows the select button is the owned one, whichever tab is shown now.
+    wardrobe->SelectItem();
+    const auto disk = OnDisk();
+    EXPECT_EQ(disk->GetInt("OutfitIndex", kNoInt), c.outfit);
+    EXPECT_EQ(disk->GetInt("PropIndex", kNoInt), c.prop);
+    ASSERT_TRUE(back->Click());
+    EXPECT_EQ(preview->outfitIndex, c.outfit) << "leaving afterwards keeps the stored choice";
+    EXPECT_EQ(OnDisk()->GetInt("OutfitIndex", kNoInt), c.outfit);
+    EXPECT_EQ(OnDisk()->GetInt("PropIndex", kNoInt), c.prop);
+  }
 }
 
 TEST_F(CharacterSelectionTest, LeavingKeepsAnOwnedPreviewAndPutsTheChosenItemBackForOneNotOwned) {

@@ -3,9 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -148,6 +152,39 @@ struct OpenALAudioOutput::Impl {
   }
 };
 
+namespace {
+
+// ALSA's messages (a machine without a sound card prints a dozen lines while OpenAL probes it)
+// become development notes: in the log, on the terminal only when verbose.
+void AlsaToLog(const char* file, int line, const char* function, int, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  Log::Info(std::string("ALSA: ") + text + " (" + (function ? function : "?") + ", " + (file ? file : "?") + ":" +
+            std::to_string(line) + ")");
+}
+
+// The sound library's start-up chatter ("AL lib: (EE) ..." and ALSA's lines) stays off the
+// terminal unless the player asked for it: --verbose, or a log level of their own for OpenAL Soft.
+void QuietSoundLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (Log::Verbose() || std::getenv("ALSOFT_LOGLEVEL")) return;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // OpenAL Soft loads ALSA itself; the same library, opened here first, takes the handler.
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    if (auto* setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+      setHandler(&AlsaToLog);
+    // Kept open: the handler must outlive every ALSA call.
+  }
+}
+
+}  // namespace
+
 OpenALAudioOutput::OpenALAudioOutput(std::string deviceName) : impl(std::make_unique<Impl>()) {
   impl->deviceName = std::move(deviceName);
 }
@@ -157,6 +194,7 @@ OpenALAudioOutput::~OpenALAudioOutput() { Stop(); }
 bool OpenALAudioOutput::Start() {
   Impl& m = *impl;
   if (m.device) return true;
+  QuietSoundLibraries();
   m.device = alcOpenDevice(m.deviceName.empty() ? nullptr : m.deviceName.c_str());
   if (!m.device) {
     Log::Write("audio off: no sound device" +

@@ -12,6 +12,7 @@ Component::Component(const Component& other)
     : Trackable(other),
       typeName(other.typeName),
       cloner(other.cloner),
+      kind(other.kind),
       calls(other.calls),
       enabled(other.enabled) {}
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ class Component : public Trackable {
   void SetEnabled(bool value);
   /// Enabled and on an object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  /// True from its (or its object's) destroy until it is gone at the end of the frame.
+  bool IsDestroying() const { return destroying; }
 
   /// The component's class name without namespaces (for logs and state dumps).
   std::string_view TypeName() const { return typeName; }
@@ -121,6 +124,7 @@ class Component : public Trackable {
   friend class SceneObject;
   friend class Scene;
   friend class DelayedCalls;
+  friend class ComponentCast;
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
   bool CallByName(const std::string& name);
@@ -131,6 +135,7 @@ class Component : public Trackable {
   SceneObject* owner = nullptr;
   std::string_view typeName;
   Cloner cloner = nullptr;
+  std::uint32_t kind = 0;  // ComponentCast's number of the concrete class
   std::map<std::string, std::function<void(Component&, const CallArg&)>, std::less<>> calls;
   std::uint64_t creationOrder = 0;
   bool enabled = true;

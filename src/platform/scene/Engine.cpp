@@ -123,13 +123,11 @@ void Engine::AddFrameHook(FrameStep step, std::function<void()> hook) {
 }
 
 void Engine::RunHooks(FrameStep step) {
-  // By index: a hook may add hooks (they run from the next pass of their step).
+  // By index: a hook may add hooks (they run from the next pass of their step); the deque
+  // keeps the running one in place meanwhile, so it is called where it stands.
   const std::size_t count = hooks.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (hooks[i].first == step) {
-      auto hook = hooks[i].second;
-      hook();
-    }
+    if (hooks[i].first == step) hooks[i].second();
   if (scene) scene->RunServices(step);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,7 +97,7 @@ class Engine {
   std::size_t stagesBuilt = 0;     // of `staged`, the builder counting as one
   bool buildAtOnce = false;        // LoadScene: every stage in one go, no frame to wait for
   std::unique_ptr<Scene> resources;
-  std::vector<std::pair<FrameStep, std::function<void()>>> hooks;
+  std::deque<std::pair<FrameStep, std::function<void()>>> hooks;
   std::vector<std::function<bool()>> holds;
   bool held = false;
   double frameRealDelta = 0.0;

@@ -41,6 +41,7 @@ SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
   obj.id = HandleTable::Allocate(&obj);
   obj.activeInHierarchy = !dormant;
   objects.push_back(std::move(owned));
+  ++objectsMade;
   roots.push_back(&obj.transform);
   if (parent) {
     obj.transform.SetParent(parent, false);
@@ -101,6 +102,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent) {
     obj.transform.localRotation = src.transform.localRotation;
     obj.transform.localScale = src.transform.localScale;
     objects.push_back(std::move(owned));
+    ++objectsMade;
     if (i == 0) {
       obj.transform.parent = parent;
       (parent ? parent->children : roots).push_back(&obj.transform);

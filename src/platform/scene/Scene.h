@@ -86,14 +86,14 @@ class Scene {
     std::vector<T*> out;
     for (Component* c : components)
       if (c && !c->destroying && c->owner->ActiveInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentCast::To<T>(c)) out.push_back(t);
     return out;
   }
   template <class T>
   T* FindComponent() const {
     for (Component* c : components)
       if (c && !c->destroying && c->owner->ActiveInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ComponentCast::To<T>(c)) return t;
     return nullptr;
   }
 
@@ -102,6 +102,9 @@ class Scene {
   /// Every object, in creation order.
   std::vector<SceneObject*> Objects() const;
   std::size_t ObjectCount() const { return objects.size(); }
+  /// Objects created or copied in this scene so far, destroyed ones included (a frame that
+  /// changed it spawned something).
+  std::uint64_t ObjectsMade() const { return objectsMade; }
 
   /// The scene's service of kind S, made on first use.
   template <class S>
@@ -149,6 +152,7 @@ class Scene {
   std::vector<Transform*> roots;
   std::vector<Component*> components;  // creation order; nulls compacted at end of frame
   std::uint64_t nextCreationOrder = 0;
+  std::uint64_t objectsMade = 0;
   std::vector<Ref<SceneObject>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
   struct DelayedDestroy {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -53,6 +54,7 @@ class SceneObject : public Trackable {
     auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
     T& ref = *owned;
     ref.typeName = ShortTypeName(typeid(T));
+    ref.kind = ComponentCast::KindOf<T>();
     ref.cloner = [](const Component& c) -> std::unique_ptr<Component> {
       return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
     };
@@ -64,14 +66,14 @@ class SceneObject : public Trackable {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying) return t;
+      if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying) out.push_back(t);
+      if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying) out.push_back(t);
     return out;
   }
   /// First T on this object or its descendants, depth first; inactive ones only if asked.

@@ -19,11 +19,21 @@ glm::vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
+  // Every rectangle's size asks; the answer is kept for as long as what it depends on holds.
+  const glm::vec2 screen = ScreenSize();
+  if (scaleMemo.valid && scaleMemo.screen == screen && scaleMemo.reference == referenceResolution &&
+      scaleMemo.match == matchWidthOrHeight && scaleMemo.factor == scaleFactor && scaleMemo.mode == scaleMode)
+    return scaleMemo.result;
+  scaleMemo = {true, screen, referenceResolution, matchWidthOrHeight, scaleFactor, scaleMode, ComputeScaleFactor(screen)};
+  return scaleMemo.result;
+}
+
+float Canvas::ComputeScaleFactor(glm::vec2 screen) const {
   float s = scaleFactor;
   if (scaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.f &&
       referenceResolution.y > 0.f) {
     // Blending the ratios' logarithms keeps a screen twice as wide and half as tall at 1.
-    const glm::vec2 ratio = ScreenSize() / referenceResolution;
+    const glm::vec2 ratio = screen / referenceResolution;
     const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     if (match == 0.f) {
       s = ratio.x;  // every rectangle's size asks: skip the logarithms when not blending

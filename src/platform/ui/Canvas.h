@@ -50,6 +50,17 @@ class Canvas : public Component {
 
  protected:
   void OnCreate() override;
+
+ private:
+  float ComputeScaleFactor(glm::vec2 screen) const;
+  struct ScaleMemo {
+    bool valid = false;
+    glm::vec2 screen{0.f}, reference{0.f};
+    float match = 0.f, factor = 0.f;
+    CanvasScaleMode mode = CanvasScaleMode::ConstantPixelSize;
+    float result = 1.f;
+  };
+  mutable ScaleMemo scaleMemo;
 };
 
 }  // namespace platform

@@ -7,22 +7,23 @@
 
 namespace platform {
 
-namespace {
-
-std::vector<UiRect*> LaidOutChildren(const SceneObject& object) {
-  std::vector<UiRect*> out;
-  for (Transform* child : object.GetTransform().Children()) {
+void HorizontalLayout::CollectChildren() const {
+  children.clear();
+  for (Transform* child : Object().GetTransform().Children()) {
     if (!child->Object().ActiveSelf()) continue;
     UiRect* r = child->Object().GetComponent<UiRect>();
-    if (r && !r->ignoreLayout) out.push_back(r);
+    if (r && !r->ignoreLayout) children.push_back(r);
   }
-  return out;
 }
 
-}  // namespace
-
 float HorizontalLayout::PreferredWidth() const {
-  const std::vector<UiRect*> children = LaidOutChildren(Object());
+  CollectChildren();
+  const float width = RowWidth();
+  children.clear();
+  return width;
+}
+
+float HorizontalLayout::RowWidth() const {
   float width = padding.left + padding.right;
   for (const UiRect* c : children) width += c->Size().x;
   if (!children.empty()) width += spacing * static_cast<float>(children.size() - 1);
@@ -32,15 +33,17 @@ float HorizontalLayout::PreferredWidth() const {
 void HorizontalLayout::Arrange() {
   UiRect* own = Object().GetComponent<UiRect>();
   if (!own) return;
-  if (fitWidthToChildren) own->SetSize({PreferredWidth(), own->Size().y});
+  // One list of the children for the whole pass: sizing the row changes no child's place in it.
+  CollectChildren();
+  if (fitWidthToChildren) own->SetSize({RowWidth(), own->Size().y});
   const glm::vec2 size = own->Size();
   const glm::vec2 align = AlignmentFraction(childAlignment);
   const float innerHeight = size.y - padding.top - padding.bottom;
-  const float freeWidth = size.x - PreferredWidth();
+  const float freeWidth = size.x - RowWidth();
 
   // Positions are measured from the top-left corner of this rectangle, x right, y down.
   float x = padding.left + freeWidth * align.x;
-  for (UiRect* child : LaidOutChildren(Object())) {
+  for (UiRect* child : children) {
     child->SetAnchors({0.f, 1.f}, {0.f, 1.f});
     if (childControlHeight) child->SetSizeDelta({child->SizeDelta().x, innerHeight});
     const glm::vec2 c = child->Size();
@@ -49,6 +52,7 @@ void HorizontalLayout::Arrange() {
     child->SetAnchoredPosition({x + pivot.x * c.x, -(y + (1.f - pivot.y) * c.y)});
     x += c.x + spacing;
   }
+  children.clear();  // no pointers kept past the pass; the capacity stays
 }
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/ui/Alignment.h"
 
 namespace platform {
+
+class UiRect;
 
 /// Space kept free inside a layout's rectangle, in layout units.
 struct Padding {
@@ -28,6 +32,11 @@ class HorizontalLayout : public Component {
   void Arrange();
   /// Width of the row with padding, in layout units.
   float PreferredWidth() const;
+
+ private:
+  void CollectChildren() const;
+  float RowWidth() const;  // of `children`
+  mutable std::vector<UiRect*> children;  // filled and emptied within one call
 };
 
 }  // namespace platform

@@ -58,36 +58,48 @@ const Canvas* UiRect::DrivingCanvas() const {
 glm::vec2 UiRect::Size() const {
   if (const Canvas* canvas = DrivingCanvas()) return canvas->LayoutSize();
   const UiRect* parent = ParentRect();
-  const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.f);
+  return SizeIn(parent ? parent->Size() : glm::vec2(0.f));
+}
+
+glm::vec2 UiRect::SizeIn(glm::vec2 parentSize) const {
+  if (const Canvas* canvas = DrivingCanvas()) return canvas->LayoutSize();
   return (anchorMax - anchorMin) * parentSize + sizeDelta;
 }
 
-Rect2D UiRect::LocalRect() const {
-  const glm::vec2 size = Size();
+Rect2D UiRect::LocalRect() const { return RectOfSize(Size()); }
+
+Rect2D UiRect::RectOfSize(glm::vec2 size) const {
   const glm::vec2 p = DrivingCanvas() ? glm::vec2(0.5f)  // centred on the screen
                                       : pivot;
   const glm::vec2 min = -p * size;
   return {min, min + size};
 }
 
-glm::vec2 UiRect::AnchorPoint() const {
-  const UiRect* parent = ParentRect();
-  if (!parent) return glm::vec2(0.f);
-  const Rect2D p = parent->LocalRect();
+glm::vec2 UiRect::AnchorPointIn(const Rect2D& p) const {
   const glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
   return p.min + anchor * p.Size();
 }
 
 void UiRect::SyncSelf() {
+  const UiRect* parent = ParentRect();
+  if (!parent) {
+    SyncSelfIn(nullptr);
+  } else {
+    const Rect2D p = parent->LocalRect();
+    SyncSelfIn(&p);
+  }
+}
+
+void UiRect::SyncSelfIn(const Rect2D* parentRect) {
   Transform& t = GetTransform();
   glm::vec3 local = t.LocalPosition();
-  if (!ParentRect()) {
+  if (!parentRect) {
     // Nothing to anchor to: the Transform places it, the anchored position mirrors it.
     if (writePending) local = glm::vec3(anchoredPosition, local.z);
     anchoredPosition = glm::vec2(local);
     t.SetLocalPosition(local);
   } else {
-    const glm::vec2 anchor = AnchorPoint();
+    const glm::vec2 anchor = AnchorPointIn(*parentRect);
     if (synced && !writePending && (local.x != written.x || local.y != written.y))
       anchoredPosition = glm::vec2(local) - anchor;
     t.SetLocalPosition(glm::vec3(anchor + anchoredPosition, local.z));
@@ -95,15 +107,26 @@ void UiRect::SyncSelf() {
   written = glm::vec2(t.LocalPosition());
   synced = true;
   writePending = false;
+  placedInPass = currentPass;
 }
 
 void UiRect::Sync() {
   // Ancestors first: this rectangle's anchor point depends on its parent's rectangle only
   // through sizes, but a parent's own pending Transform change must be adopted before a
-  // child reads the chain's matrices.
-  if (UiRect* parent = ParentRect()) parent->Sync();
+  // child reads the chain's matrices. In a layout pass a parent placed in it is up to date:
+  // nothing but the pass moves rectangles meanwhile, and what it moves it places again.
+  if (UiRect* parent = ParentRect(); parent && !(currentPass != 0 && parent->placedInPass == currentPass))
+    parent->Sync();
   SyncSelf();
 }
+
+UiRect::LayoutPass::LayoutPass() {
+  static std::uint64_t passes = 0;
+  previous = currentPass;
+  currentPass = ++passes;
+}
+
+UiRect::LayoutPass::~LayoutPass() { currentPass = previous; }
 
 UiRect* UiRect::ParentRect() const {
   const Transform* parent = GetTransform().Parent();

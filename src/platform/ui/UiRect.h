@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include <glm/mat4x4.hpp>
@@ -61,6 +62,13 @@ class UiRect : public Component {
 
   /// Places the Transform from the layout values (ancestors first).
   void Sync();
+  /// Sync() of this rectangle alone, its parent's rectangle (LocalRect) given: the layout pass
+  /// hands it down, parents placed first. nullptr: the parent has no rectangle.
+  void SyncSelfIn(const Rect2D* parentRect);
+  /// Size() with the parent's size given.
+  glm::vec2 SizeIn(glm::vec2 parentSize) const;
+  /// LocalRect() of a rectangle `size` big.
+  Rect2D RectOfSize(glm::vec2 size) const;
 
   /// True: pointers only reach children where they are inside this rectangle too (a scroll
   /// view's viewport clips its content).
@@ -71,9 +79,22 @@ class UiRect : public Component {
   /// The object's UiRect, added if it has none.
   static UiRect& Ensure(SceneObject& object);
 
+  /// While one lives, a layout pass runs (UiSystem::UpdateLayout): a rectangle placed in it is
+  /// not placed again for each child that syncs under it.
+  class LayoutPass {
+   public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+   private:
+    std::uint64_t previous;
+  };
+
  private:
   friend class Canvas;
-  glm::vec2 AnchorPoint() const;
+  glm::vec2 AnchorPointIn(const Rect2D& parentRect) const;
   /// The canvas on this object when it drives this rectangle (a root screen-space one).
   const Canvas* DrivingCanvas() const;
   void SyncSelf();
@@ -87,6 +108,8 @@ class UiRect : public Component {
   bool synced = false;        // `written` is meaningful
   bool writePending = false;  // the anchored position was set and wins over the Transform
   Ref<Canvas> ownCanvas;      // set by a Canvas on this object
+  std::uint64_t placedInPass = 0;  // the layout pass that last placed it
+  static inline std::uint64_t currentPass = 0;  // 0: none under way
   // Layout reads the parent's rectangle many times a pass; looking it up is the cost.
   mutable const Transform* cachedParent = nullptr;
   mutable Ref<UiRect> cachedParentRect;

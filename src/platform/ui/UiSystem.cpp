@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/input/Input.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -22,7 +23,7 @@ template <class Deliver>
 void Send(const Ref<Component>& target, Deliver deliver) {
   Component* c = target.Get();
   if (!c || !c->IsActiveAndEnabled()) return;
-  if (auto* handler = dynamic_cast<PointerHandler*>(c)) deliver(*handler);
+  if (auto* handler = ComponentCast::To<PointerHandler>(c)) deliver(*handler);
 }
 
 void CollectCanvases(const Transform& t, bool screenOnly, std::vector<Canvas*>& out) {
@@ -45,16 +46,42 @@ void CollectGraphics(const Transform& t, bool isRoot, std::vector<Graphic*>& out
   for (const Transform* child : t.Children()) CollectGraphics(*child, false, out);
 }
 
-void LayOut(const Transform& t) {
+// A placed rectangle as the layout pass hands it to its children.
+struct PlacedRect {
+  const UiRect* rect;
+  glm::vec2 size;
+  Rect2D local;
+};
+
+// Parents before children, so each child anchors to the rectangle its parent just got instead
+// of placing the whole chain above it again.
+void LayOut(const Transform& t, const PlacedRect* parent) {
   SceneObject& o = t.Object();
   if (!o.ActiveInHierarchy()) return;
-  if (UiRect* r = o.GetComponent<UiRect>()) r->Sync();
-  for (HorizontalLayout* layout : o.GetComponents<HorizontalLayout>())
-    if (layout->Enabled()) layout->Arrange();
-  for (const Transform* child : t.Children()) LayOut(*child);
+  UiRect* r = o.GetComponent<UiRect>();
+  const bool handed = r && parent && r->ParentRect() == parent->rect;
+  if (handed)
+    r->SyncSelfIn(&parent->local);
+  else if (r)
+    r->Sync();
+  // By index, as a pass over the object's components that nothing here adds to.
+  const auto& components = o.Components();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (auto* layout = ComponentCast::To<HorizontalLayout>(components[i].get());
+        layout && !layout->IsDestroying() && layout->Enabled())
+      layout->Arrange();
+  PlacedRect placed{};
+  if (r) {
+    // After the layouts: one may have sized its own rectangle to its row.
+    placed.rect = r;
+    placed.size = handed ? r->SizeIn(parent->size) : r->Size();
+    placed.local = r->RectOfSize(placed.size);
+  }
+  for (const Transform* child : t.Children()) LayOut(*child, r ? &placed : nullptr);
   // Content sizes are final only once the children are laid out.
-  for (ScrollView* view : o.GetComponents<ScrollView>())
-    if (view->Enabled()) view->ClampContent();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (auto* view = ComponentCast::To<ScrollView>(components[i].get()); view && !view->IsDestroying() && view->Enabled())
+      view->ClampContent();
 }
 
 bool InsideClippingAncestors(const SceneObject& object, glm::vec2 screen) {
@@ -82,9 +109,10 @@ void UiSystem::Step(FrameStep step) {
 }
 
 void UiSystem::UpdateLayout() {
+  const UiRect::LayoutPass pass;
   std::vector<Canvas*> canvases;
   for (const Transform* root : scene.Roots()) CollectCanvases(*root, false, canvases);
-  for (Canvas* c : canvases) LayOut(c->GetTransform());
+  for (Canvas* c : canvases) LayOut(c->GetTransform(), nullptr);
 }
 
 std::vector<Canvas*> UiSystem::LiveCanvases() const {
@@ -123,7 +151,7 @@ Component* UiSystem::FindHandler(SceneObject* from, unsigned kind) {
   for (Transform* t = from ? &from->GetTransform() : nullptr; t; t = t->Parent()) {
     for (const auto& c : t->Object().Components()) {
       if (!c->IsActiveAndEnabled()) continue;
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->HandledPointerEvents() & kind))
+      if (auto* h = ComponentCast::To<PointerHandler>(c.get()); h && (h->HandledPointerEvents() & kind))
         return c.get();
     }
   }
@@ -179,7 +207,7 @@ void UiSystem::Press(Track& track, glm::vec2 position) {
 void UiSystem::Move(Track& track, glm::vec2 position) {
   const glm::vec2 delta = position - track.position;
   track.position = position;
-  const auto* dragger = dynamic_cast<const PointerHandler*>(track.dragHandler.Get());
+  const auto* dragger = ComponentCast::To<PointerHandler>(track.dragHandler.Get());
   if (!track.dragging && dragger &&
       glm::length(position - track.pressPosition) >= dragger->DragThreshold()) {
     track.dragging = true;

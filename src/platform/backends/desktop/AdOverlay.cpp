@@ -23,6 +23,9 @@ namespace {
 
 constexpr const char* kBoldFont = "DejaVuSans-Bold";
 
+// Reference units from the top of the window to the first notice's middle over the game.
+constexpr float kNoticeTop = 216.f;
+
 // The content's extent in reference units: the scale never lets it leave the window.
 constexpr glm::vec2 kContent{680.f, 720.f};
 
@@ -210,9 +213,12 @@ AdOverlay::Picture AdOverlay::Compose(const SimulatedAdScreen& screen, glm::vec2
     }
   }
 
-  // Notices stack upwards from the bottom, the newest lowest, over whatever is there.
-  float y = -320.f;
-  for (auto it = notices.rbegin(); it != notices.rend(); ++it, y += 52.f) {
+  // Over an advertisement notices stack upwards from the bottom, under its close button, the
+  // newest lowest. Over the game they hang under its top read-outs, where its own toasts go,
+  // the newest highest: the game keeps its buttons along the edges and its fighter mid-screen.
+  const float step = p.covering ? 52.f : -52.f;
+  float y = p.covering ? -320.f : (pixels.y * 0.5f - f.Px(kNoticeTop)) / f.scale;
+  for (auto it = notices.rbegin(); it != notices.rend(); ++it, y += step) {
     const float alpha = static_cast<float>(std::clamp(it->left / kNoticeFadeSeconds, 0.0, 1.0));
     Label label = Line(it->text, f.At({0.f, y}), f.Px(22.f), {1.f, 1.f, 1.f, alpha});
     label.plate = glm::vec4(glm::vec3(kNoticePlate), kNoticePlate.a * alpha);

@@ -4,6 +4,8 @@
 
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/backends/desktop/DriverAllocationScope.h"
 #include "platform/core/Assert.h"
@@ -16,6 +18,39 @@ namespace platform {
 namespace {
 
 DesktopWindow* gOpen = nullptr;
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers, and
+// probing Wayland without a session prints to the terminal. Unless SDL_VIDEODRIVER picks a
+// driver, only drivers that can show a window are tried, and only where their display is named.
+// False (with SDL's reason) when none starts.
+bool StartVideo(std::string& error) {
+  if (IsSet("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  std::string tried;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "x11" && !IsSet("DISPLAY")) continue;
+    if (name == "wayland" && !IsSet("WAYLAND_DISPLAY")) continue;
+    // Over the environment: an empty SDL_VIDEODRIVER would block an ordinary hint.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started) return true;
+    tried += (tried.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+  }
+  error = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") ? "" : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (!tried.empty()) error += (error.empty() ? "" : "; ") + tried;
+  return false;
+}
 
 
 // Scancodes, not keycodes: WASD stays where it is on any keyboard layout.
@@ -66,8 +101,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const Def& def, std::string
   // Touches arrive as fingers; SDL's made-up mouse events for them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display for the game window (") + SDL_GetError() + ")";
+  std::string why;
+  bool started = SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+  if (!started)
+    why = SDL_GetError();
+  else
+    started = StartVideo(why);
+  if (!started) {
+    error = "no display for the game window (" + why + ")";
     SDL_Quit();
     return nullptr;
   }
@@ -189,7 +230,7 @@ void DesktopWindow::PumpEvents() {
           if (devices->pad) {
             devices->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(devices->pad));
             const char* name = SDL_GameControllerName(devices->pad);
-            Log::Write(std::string("DesktopWindow: game controller '") + (name ? name : "?") + "' connected");
+            Log::Info(std::string("DesktopWindow: game controller '") + (name ? name : "?") + "' connected");
           }
         }
         break;

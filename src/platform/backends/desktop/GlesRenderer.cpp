@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
@@ -12,6 +13,7 @@
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
 #include "platform/backends/desktop/SceneDrawer.h"
+#include "platform/backends/desktop/SceneTarget.h"
 #include "platform/backends/desktop/UiDrawer.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -56,11 +58,13 @@ GlesRenderer::~GlesRenderer() = default;
 
 std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& error) {
   std::unique_ptr<GlesRenderer> r(new GlesRenderer());
+  r->def = def;
   r->text = TextCache::Create(def.text, error);
   if (!r->text) return nullptr;
   r->unlit = std::make_unique<GlProgram>();
   if (!r->unlit->Build("unlit", kUnlitVertex, kUnlitFragment, error)) return nullptr;
   r->resources = std::make_unique<GpuResources>();
+  r->target = std::make_unique<SceneTarget>();
   r->quads = std::make_unique<QuadBatch>();
   r->sceneDrawer = std::make_unique<SceneDrawer>(*r->resources, *r->quads, *r->unlit);
   if (!r->sceneDrawer->Build(error)) return nullptr;
@@ -85,15 +89,25 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
     view.up = glm::normalize(glm::vec3(placement[1]));
   }
 
-  glViewport(0, 0, view.pixels.x, view.pixels.y);
-  const Color clear = camera ? camera->clearColor : Color(0.f, 0.f, 0.f, 1.f);
-  glClearColor(clear.r, clear.g, clear.b, 1.f);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (scene && camera) {
+    const glm::ivec2 size = ScenePixels(view.pixels, def.renderScale);
+    target->Bind(size, def.samples);
+    glViewport(0, 0, size.x, size.y);
+    const Color clear = camera->clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.f);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     sceneDrawer->Draw(*scene, view, stats);
+    target->Present(view.pixels);
+    glViewport(0, 0, view.pixels.x, view.pixels.y);
     uiDrawer->DrawWorld(*scene, view, stats);
+  } else {
+    glViewport(0, 0, view.pixels.x, view.pixels.y);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (scene) uiDrawer->DrawScreen(*scene, view, stats);
   // Before the text cache's frame ends: its blocks are only valid until then.
@@ -101,6 +115,16 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
 
   text->EndFrame();
   if (++frames % kCollectEvery == 0) resources->Collect();
+}
+
+glm::ivec2 GlesRenderer::ScenePixels(glm::ivec2 pixels, float renderScale) {
+  pixels = glm::max(pixels, glm::ivec2(1));
+  float scale = std::clamp(renderScale, 0.25f, 1.f);
+  if (renderScale <= 0.f) {
+    const float area = static_cast<float>(pixels.x) * static_cast<float>(pixels.y);
+    scale = std::min(1.f, std::sqrt(kAutoScenePixels / area));
+  }
+  return glm::max(glm::ivec2(glm::round(glm::vec2(pixels) * scale)), glm::ivec2(1));
 }
 
 void GlesRenderer::Finish() { glFinish(); }

@@ -16,6 +16,7 @@ class GpuResources;
 class QuadBatch;
 class Scene;
 class SceneDrawer;
+class SceneTarget;
 class UiDrawer;
 
 /// The OpenGL ES 3.0 renderer of the desktop front end, generic over the render, particle
@@ -23,13 +24,25 @@ class UiDrawer;
 /// the scene from Camera::Main (cleared to its colour; black without a camera), labels on
 /// world-space canvases, then the screen-space canvases, then the ad overlay if one is set.
 /// Meshes and textures are uploaded
-/// once and found again by their serials; text is cached by string and size. Needs the GL
+/// once and found again by their serials; text is cached by string and size. The 3D view is
+/// drawn off screen at the render scale and filtered up; every interface layer is drawn at
+/// the window's resolution. Needs the GL
 /// context it was made in to be current for its whole life.
 class GlesRenderer {
  public:
   struct Def {
     TextCache::Def text{};
+    /// The 3D view's resolution as a fraction of the window's (0.25 to 1); 0: automatic,
+    /// full resolution up to kAutoScenePixels and scaled down to that many above it.
+    float renderScale = 0.f;
+    /// Multisampling of the 3D view (1: none).
+    int samples = 1;
   };
+  /// The most pixels the automatic render scale draws the 3D view with: what two software-GL
+  /// cores draw at 60 frames a second with the interface on top.
+  static constexpr float kAutoScenePixels = 640.f * 360.f;
+  /// The 3D view's size for a window of `pixels` at `renderScale` (see Def).
+  static glm::ivec2 ScenePixels(glm::ivec2 pixels, float renderScale);
 
   /// A renderer for the current GL context; nullptr with `error` (one line) if a shader
   /// does not build or the fonts are missing.
@@ -46,6 +59,10 @@ class GlesRenderer {
   /// must outlive the renderer or be unset first.
   void SetOverlay(AdOverlay* overlay) { this->overlay = overlay; }
 
+  /// Changes Def::renderScale and Def::samples from the next frame on.
+  void SetRenderScale(float renderScale) { def.renderScale = renderScale; }
+  void SetSamples(int samples) { def.samples = samples; }
+
   /// Waits until the GL has finished every draw so far (benchmarks, read-backs).
   void Finish();
 
@@ -59,6 +76,8 @@ class GlesRenderer {
  private:
   GlesRenderer();
 
+  Def def;
+  std::unique_ptr<SceneTarget> target;
   std::unique_ptr<GpuResources> resources;
   std::unique_ptr<QuadBatch> quads;
   std::unique_ptr<GlProgram> unlit;

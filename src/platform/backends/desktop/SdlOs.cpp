@@ -18,7 +18,7 @@ void SdlOs::Share(const ShareContent& content) {
     Tell(kNoClipboard);
     return;
   }
-  Log::Write("SdlOs: share: the message is on the clipboard");
+  Log::Info("SdlOs: share: the message is on the clipboard");
   // A desktop share has no sheet of its own to show: without a word the button seems dead.
   Tell(kCopied);
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/backends/headless/ScriptedInput.h"
 
@@ -170,8 +169,15 @@ std::optional<Script> Script::Parse(std::string_view text, std::string_view sour
 
 std::optional<Script> Script::Load(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) {
     error = "cannot read script " + Quote(file.string()) + ": it is a folder";
+    return std::nullopt;
+  }
+  // A device such as /dev/zero never ends; a pipe (`--script <(...)`) is read up to the limit.
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status) ||
+      std::filesystem::is_socket(status)) {
+    error = "cannot read script " + Quote(file.string()) + ": it is a device, not a file";
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
@@ -179,13 +185,20 @@ std::optional<Script> Script::Load(const std::filesystem::path& file, std::strin
     error = "cannot read script " + Quote(file.string()) + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+      error = "cannot read script " + Quote(file.string()) + ": it is larger than 16 MiB";
+      return std::nullopt;
+    }
+  }
   if (in.bad()) {
     error = "cannot read script " + Quote(file.string());
     return std::nullopt;
   }
-  return Parse(text.str(), file.string(), error);
+  return Parse(text, file.string(), error);
 }
 
 std::string Script::Where(const Command& command) const {

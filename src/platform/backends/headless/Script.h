@@ -50,11 +50,14 @@ class Script {
   static constexpr double kMaxWaitSeconds = 1e6;
   /// Most frames of a single `frames`.
   static constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+  /// Largest script file read (16 MiB); a longer one, or a device, is refused before it is read whole.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
   /// Parses script text; on a bad line returns nothing and sets `error` to
   /// "<sourceName>:<line>: <what is wrong>".
   static std::optional<Script> Parse(std::string_view text, std::string_view sourceName, std::string& error);
-  /// Reads and parses a script file; names it in errors as `file` was written.
+  /// Reads and parses a script file (a regular file or a pipe of at most kMaxFileBytes); names it
+  /// in errors as `file` was written.
   static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
 
   /// The name used in messages about this script's lines (its file as given).
