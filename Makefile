@@ -48,9 +48,11 @@ test-asan: asan-build
 	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 # The headless suite (not the GL tests: Mesa's own threads are not ours to check) under
-# ThreadSanitizer, in its own build folder.
+# ThreadSanitizer, in its own build folder. -O1 with line tables only: half the build of -O2 -g,
+# the same run time and full stacks in reports.
 test-tsan: deps
-	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUMBRAWL_TSAN=ON
+	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUMBRAWL_TSAN=ON \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
 	cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
