@@ -10,7 +10,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz bench compare-dumps screenshots replays-record clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record clean
 
 all: build
 
@@ -48,9 +48,11 @@ test-asan: asan-build
 	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 # The headless suite (not the GL tests: Mesa's own threads are not ours to check) under
-# ThreadSanitizer, in its own build folder.
+# ThreadSanitizer, in its own build folder. -O1 with line tables only: half the build of -O2 -g,
+# the same run time and full stacks in reports.
 test-tsan: deps
-	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUMBRAWL_TSAN=ON
+	cmake -S . -B $(BUILD_TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUMBRAWL_TSAN=ON \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 	cmake --build $(BUILD_TSAN) -j $(JOBS)
 	cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
@@ -58,6 +60,12 @@ test-tsan: deps
 # Each harness for FUZZ_SECONDS from its seeds (fuzz/corpus); see fuzz/README.md.
 fuzz: asan-build
 	fuzz/run $(BUILD_ASAN) $(FUZZ_SECONDS)
+
+# The real binary SIGKILLed at KILLS random moments of its scripted runs (make test runs 8), after
+# the kills before, inside and after each chosen event; nothing stored may be lost.
+KILLS ?= 300
+durability: build
+	cd $(BUILD) && GUMBRAWL_DURABILITY_KILLS=$(KILLS) ./gumbrawl_tests --gtest_filter='Durability.*'
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DGUMBRAWL_TESTS=OFF -DGUMBRAWL_BENCH=ON
@@ -69,6 +77,14 @@ bench: deps
 BASE ?= main
 compare-dumps: deps
 	JOBS=$(JOBS) scripts/compare-dumps $(BASE)
+
+# The game scene under the bot for WAVES waves (default 10,000), a line every EVERY waves:
+# waves won, scene objects, resident memory and waves per CPU second.
+WAVES ?= 10000
+EVERY ?= 100
+soak: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl_soak
+	$(BUILD)/gumbrawl_soak --waves $(WAVES) --every $(EVERY)
 
 # The README's pictures: docs/screenshots/NAME.png at 1280 x 720 from each scripts/screenshots/NAME.txt,
 # under xvfb-run (or SDL's offscreen driver without it). The desktop smoke tests play the same scripts.

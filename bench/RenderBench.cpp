@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,12 @@ using namespace platform;
 namespace {
 
 constexpr glm::ivec2 kFrame{1280, 720};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A capsule body bent by two bones, hips (below its middle) and chest (above).
 std::shared_ptr<const Mesh> SkinnedBody() {
@@ -234,11 +241,15 @@ void BM_RenderFightingWave(benchmark::State& state) {
     gl.renderer->Render(engine.ActiveScene(), kFrame);
   }
   gl.renderer->Finish();
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.Frame(0.001);
     gl.renderer->Render(engine.ActiveScene(), kFrame);
     gl.renderer->Finish();
   }
+  // Every thread's CPU, the rasteriser's included: steadier than the real time on a busy machine.
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations()));
   state.counters["triangles"] = static_cast<double>(gl.renderer->LastFrame().triangles);
   state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
   state.counters["scene_width"] = GlesRenderer::ScenePixels(kFrame, static_cast<float>(state.range(0)) / 100.f).x;
@@ -251,6 +262,7 @@ BENCHMARK(BM_RenderFightingWave)
     ->Args({0, 1})
     ->Args({100, 1})
     ->Args({75, 1})
+    ->Args({50, 1})
     ->Args({0, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

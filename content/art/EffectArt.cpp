@@ -167,17 +167,21 @@ platform::SceneObject& EffectArt::DamageNumber(platform::Scene& scene, platform:
   platform::SceneObject& o = scene.CreateObject("DamagePopUp", &parent);
   auto& canvas = o.AddComponent<platform::Canvas>();
   canvas.mode = platform::CanvasMode::WorldSpace;
-  // 200 layout units to the world unit: the number stands about a quarter unit tall over the
-  // enemy's head.
+  // 200 layout units to the world unit.
   o.GetTransform().SetLocalScale(glm::vec3(0.005f));
-  platform::UiRect::Ensure(o).SetSize({120.f, 60.f});
+  // Turned to the camera, whichever way the blow pointed it.
+  canvas.faceCamera = true;
+  platform::UiRect::Ensure(o).SetSize({240.f, 120.f});
   auto& popUp = o.AddComponent<DamagePopUp>();
   platform::SceneObject& label = scene.CreateObject("Text", &o.GetTransform());
-  platform::UiRect::Ensure(label).SetSize({120.f, 60.f});
+  platform::UiRect::Ensure(label).SetSize({240.f, 120.f});
   auto& text = label.AddComponent<platform::Text>("-1");
-  text.fontSize = 48.f;
+  // Nearly half a unit tall, bright with a dark outline: it reads on the pale harbour and on
+  // the night floor alike.
+  text.fontSize = 88.f;
   text.alignment = platform::Alignment::MiddleCenter;
-  text.color = ColorFromBytes(255, 70, 50);
+  text.color = ColorFromBytes(255, 226, 70);
+  text.outlineWidth = 6.f;
   text.raycastTarget = false;
   popUp.damageText = text;
   return o;

@@ -19,7 +19,8 @@ namespace NALVEX::Gumbrawl {
 /// centred on u = 0.5.
 class OutfitArt {
  public:
-  static constexpr int kSize = 32;
+  /// Sharp at the wardrobe's close-up, where the head fills a good part of the screen.
+  static constexpr int kSize = 128;
   static constexpr int kFaceRow = kSize / 2;
   /// Outfits in the catalogue: one per entry of the stored "UnlockedOutfits" list.
   static constexpr int kCatalogueSize = OutfitData::kCatalogueSize;

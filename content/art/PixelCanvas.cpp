@@ -51,11 +51,14 @@ void PixelCanvas::Blend(int x, int y, platform::Color32 color, float coverage) {
 }
 
 template <class Distance>
-void PixelCanvas::Fill(Distance distance, platform::Color32 color) {
+void PixelCanvas::Fill(Distance distance, platform::Color32 color, glm::vec2 lo, glm::vec2 hi) {
   // A pixel is covered by about half a pixel either side of the edge's distance; the old
-  // hard rule (centre inside) is where coverage crosses one half.
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
+  // hard rule (centre inside) is where coverage crosses one half. Only pixels within a pixel
+  // of the shape's bounds can be covered at all.
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1), x1 = std::min(width, static_cast<int>(std::ceil(hi.x)) + 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1), y1 = std::min(height, static_cast<int>(std::ceil(hi.y)) + 1);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       const float d = distance(glm::vec2(x + 0.5f, y + 0.5f));
       Blend(x, y, color, std::clamp(0.5f - d, 0.f, 1.f));
     }
@@ -74,11 +77,11 @@ void PixelCanvas::RoundedRect(glm::vec2 min, glm::vec2 max, float radius, platfo
         const glm::vec2 q = glm::abs(p - centre) - (half - radius);
         return glm::length(glm::max(q, 0.f)) + std::min(std::max(q.x, q.y), 0.f) - radius;
       },
-      color);
+      color, min, max);
 }
 
 void PixelCanvas::Disc(glm::vec2 center, float radius, platform::Color32 color) {
-  Fill([&](glm::vec2 p) { return glm::length(p - center) - radius; }, color);
+  Fill([&](glm::vec2 p) { return glm::length(p - center) - radius; }, color, center - radius, center + radius);
 }
 
 void PixelCanvas::Ring(glm::vec2 center, float inner, float outer, platform::Color32 color) {
@@ -87,7 +90,7 @@ void PixelCanvas::Ring(glm::vec2 center, float inner, float outer, platform::Col
         const float d = glm::length(p - center);
         return std::max(d - outer, inner - d);
       },
-      color);
+      color, center - outer, center + outer);
 }
 
 void PixelCanvas::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, platform::Color32 color) {
@@ -97,6 +100,11 @@ void PixelCanvas::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, platform::Colo
 
 void PixelCanvas::Polygon(std::span<const glm::vec2> points, platform::Color32 color) {
   if (points.size() < 3) return;
+  glm::vec2 lo = points[0], hi = points[0];
+  for (const glm::vec2& p : points) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
   Fill(
       [&](glm::vec2 p) {
         float nearest = std::numeric_limits<float>::max();
@@ -108,11 +116,12 @@ void PixelCanvas::Polygon(std::span<const glm::vec2> points, platform::Color32 c
         }
         return inside ? -nearest : nearest;
       },
-      color);
+      color, lo, hi);
 }
 
 void PixelCanvas::Line(glm::vec2 a, glm::vec2 b, float thickness, platform::Color32 color) {
-  Fill([&](glm::vec2 p) { return SegmentDistance(p, a, b) - thickness * 0.5f; }, color);
+  Fill([&](glm::vec2 p) { return SegmentDistance(p, a, b) - thickness * 0.5f; }, color,
+       glm::min(a, b) - thickness * 0.5f, glm::max(a, b) + thickness * 0.5f);
 }
 
 void PixelCanvas::VerticalGradient(platform::Color32 bottom, platform::Color32 top) {

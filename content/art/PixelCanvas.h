@@ -53,10 +53,10 @@ class PixelCanvas {
   std::shared_ptr<const platform::Texture> ToTexture(std::string name, platform::Texture::Border border = {}) const;
 
  private:
-  /// Paints every pixel by the signed distance (pixels, negative inside) that `distance` gives
-  /// for its centre.
+  /// Paints the pixels near the shape's bounds `lo`..`hi` by the signed distance (pixels,
+  /// negative inside) that `distance` gives for their centres.
   template <class Distance>
-  void Fill(Distance distance, platform::Color32 color);
+  void Fill(Distance distance, platform::Color32 color, glm::vec2 lo, glm::vec2 hi);
 
   int width;
   int height;

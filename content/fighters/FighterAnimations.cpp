@@ -123,7 +123,9 @@ const Blow kMoves[10] = {
     {FighterRig::kArmR, {-30.f, 0, 0}, {-150.f, 0, 0}, -15.f},       // 5 right uppercut
     {FighterRig::kArmR, {-60.f, -20, 20}, {-100.f, 0, 0}, -30.f},    // 6 right cross
     {FighterRig::kLegR, {-40.f, 0, 0}, {-90.f, 0, 0}, 0.f},          // 7 front kick
-    {FighterRig::kLegR, {-30.f, 0, -30}, {-70.f, 0, -60}, 25.f},     // 8 roundhouse
+    // The right leg swings out to its own side (+x) and round: a negative roll would cross it
+    // behind the standing leg, which reads as a leg bent backwards.
+    {FighterRig::kLegR, {-30.f, 0, 30}, {-70.f, 0, 55}, 25.f},      // 8 roundhouse
     {FighterRig::kLegR, {-60.f, 0, 0}, {-110.f, 0, 0}, 0.f},         // 9 knee
 };
 

@@ -229,9 +229,11 @@ void BuildTemplates(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& 
   SceneObject& face = Fill(scene, "Face", cell);
   bar.image = Picture(face, SpriteArt::kCellFace);
   bar.image->sliced = true;
-  // A won wave's cell gets a tick on its green, so it does not read by colour alone.
-  SceneObject& done = Place(scene, "Won", face, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {16.f, 16.f});
-  Picture(done, SpriteArt::kTick, kInk);
+  // A won wave's cell gets a tick on its green, so it does not read by colour alone, and a
+  // shade that takes the glare off the pure green the match paints it.
+  SceneObject& done = Fill(scene, "Won", face);
+  Picture(done, SpriteArt::kCellFace, ColorFromBytes(0, 40, 20, 110)).sliced = true;
+  Picture(Place(scene, "Tick", done, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {16.f, 16.f}), SpriteArt::kTick, kInk);
   auto& won = cell.AddComponent<ColourMark>();
   won.watched = bar.image;
   won.when = {0.f, 1.f, 0.f, 1.f};

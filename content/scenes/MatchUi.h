@@ -28,10 +28,11 @@ class EdgeMarkers;
 ///
 ///   Canvas/Hud          wave progress bar ("LevelInfoPanel": current level's picture, the
 ///                       cells, next level's picture), level name, wave title, enemy
-///                       indicators, warning sign (hidden)
+///                       indicators (ticked at a knockout) and their caption, warning sign (hidden)
 ///   Canvas/Controls     edge markers of enemies out of view, joystick, attack control, rage
 ///                       bar; hidden until play is pressed
-///   Canvas/Menu         the overlay between waves: title, play button, sound switch, wallet
+///   Canvas/Menu         the overlay between waves: play button (right edge), sound switch,
+///                       wallet; it and the wardrobe hand over through their AnimPlayers
 ///   Canvas/ScoreBoard   hidden: result picture, earned and final coins, claim and next-wave
 ///                       buttons (hidden, each with an Animator that has "ClaimAppear" and
 ///                       "NextWaveButtonAppear"), the coin flights' origin and target

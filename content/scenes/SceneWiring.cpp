@@ -45,11 +45,15 @@ MusicPlayer& AddMusic(platform::Scene& scene, platform::Transform* root, GameCon
   auto& source = object.AddComponent<platform::AudioSource>();
   // Music is the one sound that must never drop out when many blows ask for voices at once.
   source.priority = 0;
+  auto& bed = scene.CreateObject("Ambience", &object.GetTransform()).AddComponent<platform::AudioSource>();
+  bed.priority = 1;
   auto& music = object.AddComponent<MusicPlayer>();
   music.menuMusic = SoundBank::MenuMusic();
   music.fightMusic = SoundBank::FightMusic();
   music.bossMusic = SoundBank::BossMusic();
+  music.ambience = SoundBank::Ambience();
   music.player = source;
+  music.ambiencePlayer = bed;
   if (match) music.match = *match;
   return music;
 }

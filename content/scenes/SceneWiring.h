@@ -44,7 +44,8 @@ AudioManager& AddAudioManager(platform::Scene& scene, platform::Transform* root,
                               const platform::Ref<platform::Button>& soundOn,
                               const platform::Ref<platform::Button>& soundOff);
 
-/// The scene's music under `root`, chosen by `match`'s waves (none: the menu loop).
+/// The scene's music and ambience under `root`, chosen by `match`'s waves and level (none: the
+/// menu loop and no ambience).
 MusicPlayer& AddMusic(platform::Scene& scene, platform::Transform* root, GameController* match);
 
 }  // namespace SceneWiring

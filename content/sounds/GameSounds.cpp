@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClipRegistry.h"
 #include "platform/core/Log.h"
+#include "sounds/AmbienceRecipes.h"
 #include "sounds/MusicRecipes.h"
 #include "sounds/SoundRecipes.h"
 
@@ -29,9 +30,13 @@ constexpr Recipe kRecipes[] = {
     {"lose", SoundRecipes::Lose},                         {"unlock", SoundRecipes::Unlock},
     {"rage_loop", SoundRecipes::RageLoop},               {"music_menu", MusicRecipes::Menu},
     {"music_fight", MusicRecipes::Fight},                 {"music_boss", MusicRecipes::Boss},
+    {"ambience_0", AmbienceRecipes::Harbour},             {"ambience_1", AmbienceRecipes::Bazaar},
+    {"ambience_2", AmbienceRecipes::Neon},                {"ambience_3", AmbienceRecipes::Rooftop},
 };
 static_assert(std::size(kRecipes) == GameSounds::kAll.size());
-static_assert(GameSounds::kSampleRate == SoundRecipes::kSampleRate && GameSounds::kSampleRate == MusicRecipes::kSampleRate);
+static_assert(GameSounds::kSampleRate == SoundRecipes::kSampleRate && GameSounds::kSampleRate == MusicRecipes::kSampleRate &&
+              GameSounds::kSampleRate == AmbienceRecipes::kSampleRate);
+static_assert(GameSounds::kAmbience.size() == AmbienceRecipes::kArenas);
 
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& r : kRecipes)

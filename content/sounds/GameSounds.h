@@ -32,14 +32,19 @@ class GameSounds {
   static constexpr std::string_view kMusicMenu = "music_menu";
   static constexpr std::string_view kMusicFight = "music_fight";
   static constexpr std::string_view kMusicBoss = "music_boss";
+  /// The arenas' ambience loops (AmbienceRecipes), by level: harbour, bazaar, neon alley, rooftop.
+  static constexpr std::array<std::string_view, 4> kAmbience{"ambience_0", "ambience_1", "ambience_2", "ambience_3"};
 
   /// Every name above, each once.
-  static constexpr std::array<std::string_view, 20> kAll{
-      "punch_0",  "punch_1",  "punch_2",   "punch_3",    "blade_0",     "blade_1",   "blade_2",
-      "button_0", "button_1", "button_2",  "button_3",   "button_4",    "coins",     "win",
-      "lose",     "unlock",   "rage_loop", "music_menu", "music_fight", "music_boss"};
+  static constexpr std::array<std::string_view, 24> kAll{
+      "punch_0",    "punch_1",    "punch_2",    "punch_3",    "blade_0",     "blade_1",   "blade_2",
+      "button_0",   "button_1",   "button_2",   "button_3",   "button_4",    "coins",     "win",
+      "lose",       "unlock",     "rage_loop",  "music_menu", "music_fight", "music_boss", "ambience_0",
+      "ambience_1", "ambience_2", "ambience_3"};
   /// The names of the clips made to be played looping: their last sample leads into the first.
-  static constexpr std::array<std::string_view, 5> kLoops{kCoins, kRageLoop, kMusicMenu, kMusicFight, kMusicBoss};
+  static constexpr std::array<std::string_view, 9> kLoops{kCoins,        kRageLoop,    kMusicMenu,
+                                                          kMusicFight,   kMusicBoss,   kAmbience[0],
+                                                          kAmbience[1],  kAmbience[2], kAmbience[3]};
   /// The music loops alone.
   static constexpr std::array<std::string_view, 3> kMusic{kMusicMenu, kMusicFight, kMusicBoss};
 

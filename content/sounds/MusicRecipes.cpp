@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "platform/audio/AudioSynth.h"
 #include "sounds/SoundBuffer.h"
 #include "sounds/StateVariableFilter.h"
 
@@ -16,6 +15,7 @@ namespace NALVEX::Gumbrawl {
 namespace {
 
 constexpr int kRate = MusicRecipes::kSampleRate;
+using Pass = StateVariableFilter::Pass;
 static_assert(kRate * 60 % MusicRecipes::kMenuBpm == 0 && kRate * 60 % MusicRecipes::kFightBpm == 0 &&
               kRate * 60 % MusicRecipes::kBossBpm == 0);
 
@@ -93,32 +93,14 @@ class Loop {
 
   // One loudness for every loop (so a change of track does not jump), with the peak capped.
   std::vector<float> Finish() {
-    std::vector<float>& s = buffer.Samples();
-    double sum = 0.0;
-    for (float v : s) sum += double(v) * v;
-    const float rms = float(std::sqrt(sum / double(s.size())));
-    const float peak = buffer.Peak();
-    if (rms > 0.f) {
-      const float gain = std::min(MusicRecipes::kPeak / peak, MusicRecipes::kRms / rms);
-      for (float& v : s) v *= gain;
-    }
-    return std::move(s);
+    buffer.Loudness(MusicRecipes::kRms, MusicRecipes::kPeak);
+    return std::move(buffer.Samples());
   }
 
  private:
   int beat;  // samples
   SoundBuffer buffer;
 };
-
-std::vector<float> Noise(double seconds, std::uint32_t seed) {
-  return platform::AudioSynth::Samples({.wave = platform::AudioSynth::Wave::Noise,
-                                        .seconds = float(seconds),
-                                        .amplitude = 1.f,
-                                        .attack = 0.f,
-                                        .release = 0.f,
-                                        .sampleRate = kRate,
-                                        .seed = seed});
-}
 
 // Percussion, each made once per loop. --------------------------------------------------------
 
@@ -136,21 +118,21 @@ std::vector<float> Kick(float fromHz, float toHz, double seconds, double decay) 
   return s;
 }
 
-// Filtered noise with an exponential fall; `pass` 0 low, 1 band, 2 high.
-std::vector<float> Shaped(double seconds, std::uint32_t seed, int pass, float cutoff, float q, double decay) {
-  std::vector<float> s = Noise(seconds, seed);
-  StateVariableFilter f(kRate, cutoff, q);
+// Filtered noise with an exponential fall.
+std::vector<float> Shaped(double seconds, std::uint32_t seed, StateVariableFilter::Pass pass, float cutoff, float q,
+                          double decay) {
+  std::vector<float> s = SoundBuffer::Noise(kRate, seconds, seed);
+  StateVariableFilter::Run(s, kRate, pass, cutoff, q);
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto o = f.Process(s[i]);
     const double t = double(i) / kRate;
     const double fade = std::min({1.0, double(i) / 40.0, double(s.size() - i) / (0.005 * kRate)});
-    s[i] = float((pass == 0 ? o.low : pass == 1 ? o.band : o.high) * std::exp(-t / decay) * fade);
+    s[i] = float(s[i] * std::exp(-t / decay) * fade);
   }
   return s;
 }
 
 std::vector<float> Snare() {
-  std::vector<float> s = Shaped(0.22, 71, 1, 2400.f, 0.8f, 0.05);
+  std::vector<float> s = Shaped(0.22, 71, Pass::Band, 2400.f, 0.8f, 0.05);
   const std::vector<float> body = Kick(260.f, 180.f, 0.12, 0.03);
   for (std::size_t i = 0; i < body.size(); ++i) s[i] += 0.6f * body[i];
   return s;
@@ -183,7 +165,7 @@ std::vector<float> MusicRecipes::Menu() {
     for (int i = 0; i < 4; ++i)
       loop.Tone(at + i, 1.5, Hz(c.notes[std::size_t(i)] + 12), 0.09f, 0.003f, 0.35f, 0.2f, bell, 0.003f);
   }
-  const std::vector<float> brush = Shaped(0.12, 17, 2, 6000.f, 0.7f, 0.035);
+  const std::vector<float> brush = Shaped(0.12, 17, Pass::High, 6000.f, 0.7f, 0.035);
   loop.HitsEvery(brush, 0.5, 1.0, 0.12f);
   loop.HitsEvery(Kick(90.f, 48.f, 0.3, 0.09), 0.0, 4.0, 0.35f);
   return loop.Finish();
@@ -212,7 +194,7 @@ std::vector<float> MusicRecipes::Fight() {
   loop.HitsEvery(Kick(150.f, 50.f, 0.3, 0.11), 0.0, 2.0, 0.6f);
   loop.Hits(Kick(150.f, 50.f, 0.3, 0.11), {14.5, 15.5}, 0.45f);
   loop.HitsEvery(Snare(), 1.0, 2.0, 0.4f);
-  const std::vector<float> hat = Shaped(0.06, 29, 2, 7000.f, 0.7f, 0.015);
+  const std::vector<float> hat = Shaped(0.06, 29, Pass::High, 7000.f, 0.7f, 0.015);
   loop.HitsEvery(hat, 0.0, 0.5, 0.22f);
   loop.HitsEvery(hat, 0.5, 1.0, 0.12f);
   return loop.Finish();
@@ -242,7 +224,7 @@ std::vector<float> MusicRecipes::Boss() {
   const std::vector<float> kick = Kick(140.f, 45.f, 0.28, 0.1);
   loop.HitsEvery(kick, 0.0, 1.0, 0.35f);
   loop.HitsEvery(Snare(), 1.0, 2.0, 0.28f);
-  loop.HitsEvery(Shaped(0.05, 31, 2, 8000.f, 0.7f, 0.012), 0.0, 0.25, 0.12f);
+  loop.HitsEvery(Shaped(0.05, 31, Pass::High, 8000.f, 0.7f, 0.012), 0.0, 0.25, 0.12f);
   // Toms down the last beat, into the top of the loop.
   for (int i = 0; i < 4; ++i) loop.Hits(Kick(240.f - 40.f * i, 140.f - 25.f * i, 0.18, 0.06), {15.0 + 0.25 * i}, 0.18f);
   return loop.Finish();

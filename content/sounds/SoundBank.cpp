@@ -36,6 +36,11 @@ Clip SoundBank::RageLoop() { return GameSounds::Get(GameSounds::kRageLoop); }
 Clip SoundBank::MenuMusic() { return GameSounds::Get(GameSounds::kMusicMenu); }
 Clip SoundBank::FightMusic() { return GameSounds::Get(GameSounds::kMusicFight); }
 Clip SoundBank::BossMusic() { return GameSounds::Get(GameSounds::kMusicBoss); }
+std::vector<Clip> SoundBank::Ambience() {
+  std::vector<Clip> clips;
+  for (std::string_view name : GameSounds::kAmbience) clips.push_back(GameSounds::Get(name));
+  return clips;
+}
 Clip SoundBank::Coin() { return GameSounds::Get(GameSounds::kCoins); }
 
 }  // namespace NALVEX::Gumbrawl

@@ -30,6 +30,8 @@ class SoundBank {
   static std::shared_ptr<const platform::AudioClip> MenuMusic();
   static std::shared_ptr<const platform::AudioClip> FightMusic();
   static std::shared_ptr<const platform::AudioClip> BossMusic();
+  /// The ambience loop of each arena, by level (harbour, bazaar, neon alley, rooftop).
+  static std::vector<std::shared_ptr<const platform::AudioClip>> Ambience();
 };
 
 }  // namespace NALVEX::Gumbrawl

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/AudioSynth.h"
+
 namespace NALVEX::Gumbrawl {
 
 namespace {
@@ -111,6 +113,26 @@ void SoundBuffer::Normalize(float peak) {
   if (now <= 0.f) return;
   const float gain = peak / now;
   for (float& s : samples) s *= gain;
+}
+
+void SoundBuffer::Loudness(float rms, float peak) {
+  const float top = Peak();
+  if (top <= 0.f) return;
+  double sum = 0.0;
+  for (float s : samples) sum += double(s) * s;
+  const float now = static_cast<float>(std::sqrt(sum / double(samples.size())));
+  const float gain = std::min(peak / top, rms / now);
+  for (float& s : samples) s *= gain;
+}
+
+std::vector<float> SoundBuffer::Noise(int sampleRate, double seconds, std::uint32_t seed) {
+  return platform::AudioSynth::Samples({.wave = platform::AudioSynth::Wave::Noise,
+                                        .seconds = static_cast<float>(seconds),
+                                        .amplitude = 1.f,
+                                        .attack = 0.f,
+                                        .release = 0.f,
+                                        .sampleRate = sampleRate,
+                                        .seed = seed});
 }
 
 void SoundBuffer::Saturate(float drive) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -49,6 +50,12 @@ class SoundBuffer {
   float Peak() const;
   /// Scales the buffer so its peak is `peak` (a silent buffer stays silent).
   void Normalize(float peak);
+  /// Scales the buffer so its RMS is `rms`, or less where its peak would pass `peak`: loops of
+  /// one family then sit at one loudness (a silent buffer stays silent).
+  void Loudness(float rms, float peak);
+  /// White noise in [-1, 1) from platform::AudioSynth's own generator: a seed fixes the samples,
+  /// and the game's random sequence is never drawn.
+  static std::vector<float> Noise(int sampleRate, double seconds, std::uint32_t seed);
   /// tanh saturation by `drive`, rescaled so a full-scale sample stays at full scale.
   void Saturate(float drive);
   /// Linear fade from silence over the first `seconds`.

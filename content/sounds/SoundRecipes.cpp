@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <numbers>
 
-#include "platform/audio/AudioSynth.h"
 #include "platform/core/Assert.h"
 #include "sounds/SoundBuffer.h"
 #include "sounds/StateVariableFilter.h"
@@ -16,44 +15,20 @@ namespace {
 
 constexpr int kRate = SoundRecipes::kSampleRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Filters retune every this many samples: a sweep stays smooth and tan() stays off the hot path.
-constexpr std::size_t kRetune = 16;
+constexpr std::size_t kRetune = StateVariableFilter::kRetune;
 
 using Partial = SoundBuffer::Partial;
-enum class Pass { Low, Band, High };
+using Pass = StateVariableFilter::Pass;
 
-// White noise in [-1, 1) from AudioSynth's own generator, so a seed fixes the samples.
-std::vector<float> Noise(double seconds, std::uint32_t seed) {
-  return platform::AudioSynth::Samples({.wave = platform::AudioSynth::Wave::Noise,
-                                        .seconds = static_cast<float>(seconds),
-                                        .amplitude = 1.f,
-                                        .attack = 0.f,
-                                        .release = 0.f,
-                                        .sampleRate = kRate,
-                                        .seed = seed});
-}
-
-float Pick(const StateVariableFilter::Out& out, Pass pass) {
-  return pass == Pass::Low ? out.low : pass == Pass::Band ? out.band : out.high;
-}
+std::vector<float> Noise(double seconds, std::uint32_t seed) { return SoundBuffer::Noise(kRate, seconds, seed); }
 
 void Filter(std::vector<float>& s, Pass pass, float cutoff, float q) {
-  StateVariableFilter f(kRate, cutoff, q);
-  for (float& x : s) x = Pick(f.Process(x), pass);
+  StateVariableFilter::Run(s, kRate, pass, cutoff, q);
 }
 
-// A loop filtered twice round: the second lap starts from the state the first lap ended in,
-// so the output is periodic and the loop's seam is as smooth as any other sample pair.
 template <typename CutoffAt>
 void FilterLoop(std::vector<float>& s, Pass pass, CutoffAt cutoffAt, float q) {
-  StateVariableFilter f(kRate, cutoffAt(0), q);
-  const std::vector<float> in = s;
-  for (int lap = 0; lap < 2; ++lap) {
-    for (std::size_t i = 0; i < in.size(); ++i) {
-      if (i % kRetune == 0) f.Set(cutoffAt(i), q);
-      s[i] = Pick(f.Process(in[i]), pass);
-    }
-  }
+  StateVariableFilter::RunLoop(s, kRate, pass, cutoffAt, q);
 }
 
 // A linear rise over `attack` then an exponential fall with time constant `decay`.

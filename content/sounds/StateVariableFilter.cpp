@@ -31,4 +31,9 @@ StateVariableFilter::Out StateVariableFilter::Process(float in) {
   return {v2, k * v1, in - k * v1 - v2};
 }
 
+void StateVariableFilter::Run(std::vector<float>& s, int sampleRate, Pass pass, float cutoff, float q) {
+  StateVariableFilter f(sampleRate, cutoff, q);
+  for (float& x : s) x = Pick(f.Process(x), pass);
+}
+
 }  // namespace NALVEX::Gumbrawl

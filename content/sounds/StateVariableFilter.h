@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <vector>
 
 namespace NALVEX::Gumbrawl {
 
@@ -18,6 +20,28 @@ class StateVariableFilter {
   /// Moves the cutoff and resonance; the filter's state carries over, so sweeps stay smooth.
   void Set(float cutoff, float q);
   Out Process(float in);
+
+  enum class Pass { Low, Band, High };
+  static float Pick(const Out& out, Pass pass) {
+    return pass == Pass::Low ? out.low : pass == Pass::Band ? out.band : out.high;
+  }
+  /// Filters `s` in place at a fixed cutoff.
+  static void Run(std::vector<float>& s, int sampleRate, Pass pass, float cutoff, float q);
+  /// Filters a loop in place twice round: the second lap starts from the state the first lap
+  /// ended in, so the output is periodic and its seam as smooth as any other sample pair. The
+  /// cutoff is `cutoffAt(sample index)`, retuned every kRetune samples (smooth sweeps, tan()
+  /// off the hot path).
+  static constexpr std::size_t kRetune = 16;
+  template <typename CutoffAt>
+  static void RunLoop(std::vector<float>& s, int sampleRate, Pass pass, CutoffAt cutoffAt, float q) {
+    StateVariableFilter f(sampleRate, cutoffAt(0), q);
+    const std::vector<float> in = s;
+    for (int lap = 0; lap < 2; ++lap)
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i % kRetune == 0) f.Set(cutoffAt(i), q);
+        s[i] = Pick(f.Process(in[i]), pass);
+      }
+  }
 
  private:
   float sampleRate;

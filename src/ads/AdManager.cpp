@@ -7,8 +7,9 @@
 #include "match/PlayerPrefsKey.h"
 #include "menus/Helper.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/dump/StateDump.h"
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
+#include "platform/dump/StateDump.h"
 #include "platform/os/Os.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
@@ -233,6 +234,7 @@ void AdManager::Pay(RewardType type) {
   switch (type) {
     case RewardType::WatchVideoEarnCoins:
       if (CoinManager* wallet = CoinManager::instance.Get()) {
+        const platform::KillPoint::Scope killPoint("video-reward");
         wallet->UpdateCoins(kAddCoins, kVideoCoins);
         Helper::Notification(kCoinsToast);
       } else {

@@ -91,7 +91,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   };
 
   Options options;
-  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, record, replay;
+  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, renderScale, record, replay;
   CLI::App app{"Gumbrawl, a 3D brawler: a desktop window, or --headless for tests and bots.", "gumbrawl"};
   app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
   app.add_option("--scene", options.scene, "Scene to start in (default MenuScene; SampleScene with --headless)")->type_name("NAME");
@@ -119,6 +119,9 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
     replayOption->excludes(app.get_option(other));
   app.add_option("--width", width, "Screen width the layout is made for, in points (default 1280); the desktop window's")->type_name("W");
   app.add_option("--height", height, "Screen height the layout is made for, in points (default 720); the desktop window's")->type_name("H");
+  app.add_option("--render-scale", renderScale,
+                 "Desktop: draw the 3D view at S (0.25 to 1) of the window's resolution (default: full up to 1280x720)")
+      ->type_name("S");
 
   std::vector<const char*> argv{"gumbrawl"};
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -199,6 +202,13 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
     options.scene = recording->header.scene;
     options.seed = recording->header.seed;
     options.replay = std::make_shared<const platform::Recording>(std::move(*recording));
+  }
+
+  if (app.count("--render-scale") > 0) {
+    double scale = 0;
+    if (!ParseSeconds(renderScale, scale) || scale < 0.25 || scale > 1.0)
+      return fail("--render-scale: " + Quote(renderScale) + " is not a number from 0.25 to 1");
+    options.renderScale = static_cast<float>(scale);
   }
 
   if (app.count("--script") > 0) {

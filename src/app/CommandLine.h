@@ -54,6 +54,9 @@ class CommandLine {
     /// Desktop window size in screen points (--width, --height).
     int width = kDefaultWidth;
     int height = kDefaultHeight;
+    /// Desktop only: the 3D view's resolution as a fraction of the window's (--render-scale,
+    /// 0.25 to 1); 0: the renderer's automatic choice.
+    float renderScale = 0.f;
     bool sizeGiven = false;
     /// --record FILE: the run is recorded there; empty: not recorded.
     std::filesystem::path record;

@@ -18,6 +18,7 @@
 #include "platform/input/JoystickController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Assert.h"
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/RenderSettings.h"
@@ -433,7 +434,11 @@ platform::Routine GameController::ShowScore() {
   if (matchResultImage) matchResultImage->sprite = lost ? matchLoseSprite : matchWinSprite;
   const int amount = lost ? kLoseReward : kWinReward;
   if (earnedCoinsText) earnedCoinsText->SetText(std::to_string(amount));
-  const int balanceAfter = PayCoins(balanceBefore, amount);
+  int balanceAfter = balanceBefore;
+  {
+    const platform::KillPoint::Scope killPoint(lost ? "lost-wave-pay" : "wave-pay");
+    balanceAfter = PayCoins(balanceBefore, amount);
+  }
   co_await platform::WaitSeconds{kScoreBoardDelay};
 
   SetActive(controls, false);

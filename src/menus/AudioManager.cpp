@@ -4,6 +4,7 @@
 
 #include "match/PlayerPrefsKey.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -34,6 +35,7 @@ void AudioManager::CheckSound() {
 }
 
 void AudioManager::ToggleSound() {
+  const platform::KillPoint::Scope killPoint("sound-switch");
   // Decided on the pause itself, not the stored value: an advertisement may have set it.
   const bool on = platform::AudioSystem::IsPaused();
   platform::AudioSystem::SetPaused(!on);

@@ -18,6 +18,14 @@ MusicPlayer::Track MusicPlayer::Wanted() const {
   return bossWave ? Track::Boss : Track::Fight;
 }
 
+std::shared_ptr<const platform::AudioClip> MusicPlayer::WantedAmbience() const {
+  const GameController* game = match.Get();
+  if (!game) return nullptr;
+  const int level = game->LevelIndex();
+  if (level < 0 || static_cast<std::size_t>(level) >= ambience.size()) return nullptr;
+  return ambience[static_cast<std::size_t>(level)];
+}
+
 const std::shared_ptr<const platform::AudioClip>& MusicPlayer::ClipOf(Track track) const {
   static const std::shared_ptr<const platform::AudioClip> none;
   switch (track) {
@@ -29,37 +37,48 @@ const std::shared_ptr<const platform::AudioClip>& MusicPlayer::ClipOf(Track trac
   return none;
 }
 
-void MusicPlayer::Start(Track track) {
-  playing = track;
-  if (!player) return;
-  player->clip = ClipOf(track);
-  player->loop = true;
-  player->volume = 0.f;
-  if (player->clip)
-    player->Play();
+void MusicPlayer::Layer::Start(platform::AudioSource& source, std::shared_ptr<const platform::AudioClip> next) {
+  clip = std::move(next);
+  source.clip = clip;
+  source.loop = true;
+  source.volume = 0.f;
+  if (clip)
+    source.Play();
   else
-    player->Stop();
+    source.Stop();
 }
 
-void MusicPlayer::OnStart() {
-  if (!player) {
-    platform::Log::Write("MusicPlayer on '" + Object().Name() + "' has no sound player; no music");
-    return;
-  }
-  // The first loop starts at its top, faded in like any other change.
-  Start(Wanted());
-}
-
-void MusicPlayer::OnUpdate() {
-  if (!player) return;
-  const float step = platform::Time::unscaledDeltaTime() / kFadeSeconds;
-  if (Wanted() != playing) {
+bool MusicPlayer::Layer::Step(platform::AudioSource& source, const std::shared_ptr<const platform::AudioClip>& wanted,
+                              float volume, float step) {
+  bool switched = false;
+  if (wanted != clip) {
     level = std::max(0.f, level - step);
-    if (level == 0.f) Start(Wanted());
+    if (level == 0.f) {
+      Start(source, wanted);
+      switched = true;
+    }
   } else {
     level = std::min(1.f, level + step);
   }
-  player->volume = volume * level;
+  source.volume = volume * level;
+  return switched;
+}
+
+void MusicPlayer::OnStart() {
+  if (!player) platform::Log::Write("MusicPlayer on '" + Object().Name() + "' has no sound player; no music");
+  // The first loops start at their top, faded in like any other change.
+  playing = Wanted();
+  if (player) music.Start(*player, ClipOf(playing));
+  if (ambiencePlayer) bed.Start(*ambiencePlayer, WantedAmbience());
+}
+
+void MusicPlayer::OnUpdate() {
+  const float step = platform::Time::unscaledDeltaTime() / kFadeSeconds;
+  if (player) {
+    const Track wanted = Wanted();
+    if (music.Step(*player, ClipOf(wanted), volume, step)) playing = wanted;
+  }
+  if (ambiencePlayer) bed.Step(*ambiencePlayer, WantedAmbience(), ambienceVolume, step);
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -11,8 +11,9 @@
 #include "match/PlayerPrefsKey.h"
 #include "menus/AudioManager.h"
 #include "menus/Helper.h"
-#include "platform/dump/StateDump.h"
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
+#include "platform/dump/StateDump.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -47,15 +48,19 @@ bool Shown(const platform::Ref<platform::Button>& button) { return button && but
 
 // Every piece of the split is one entry, an empty piece included. A piece that is not a whole
 // decimal integer is one entry that is not owned; the others keep the value they had, so a
-// save writes back what it read.
+// save writes back what it read. The stored text may be huge: it is read in place, the list
+// is sized once, and log lines show only its start.
 std::vector<int> ReadFlagList(const char* key, const char* defaultText, std::size_t tiles) {
-  const std::string text = Store().GetString(key, defaultText);
+  const std::string* stored = Store().FindString(key);
+  const std::string fallback = stored ? std::string() : Store().GetString(key, defaultText);
+  const std::string_view text = stored ? std::string_view(*stored) : std::string_view(fallback);
   std::vector<int> flags;
+  flags.reserve(std::max<std::size_t>(tiles, static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1));
   std::size_t bad = 0;
   std::size_t begin = 0;
   while (true) {
     const std::size_t end = std::min(text.find('|', begin), text.size());
-    const std::string_view piece(text.data() + begin, end - begin);
+    const std::string_view piece = text.substr(begin, end - begin);
     int value = kNotOwned;
     const auto [rest, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (piece.empty() || error != std::errc() || rest != piece.data() + piece.size()) {
@@ -66,7 +71,7 @@ std::vector<int> ReadFlagList(const char* key, const char* defaultText, std::siz
     if (end == text.size()) break;
     begin = end + 1;
   }
-  const std::string quoted = std::string(key) + " \"" + text + "\"";
+  const std::string quoted = std::string(key) + " " + platform::Log::Excerpt(text);
   if (bad > 0)
     platform::Log::Write("CharacterSelection: stored " + quoted + " has " + std::to_string(bad) +
                          " entries that are not integers; they read as not owned");
@@ -83,10 +88,15 @@ std::vector<int> ReadFlagList(const char* key, const char* defaultText, std::siz
 }
 
 std::string WriteFlagList(const std::vector<int>& flags) {
+  // Sized in a first pass: a long list would otherwise briefly cost twice its text.
+  char digits[16];
+  std::size_t length = flags.empty() ? 0 : flags.size() - 1;
+  for (const int flag : flags) length += static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, flag).ptr - digits);
   std::string text;
+  text.reserve(length);
   for (std::size_t i = 0; i < flags.size(); ++i) {
     if (i > 0) text += '|';
-    text += std::to_string(flags[i]);
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, flags[i]).ptr);
   }
   return text;
 }
@@ -123,18 +133,28 @@ const char* CategoryName(ItemCategory category) {
   return "none";
 }
 
+constexpr std::size_t kDumpedFlags = 1024;
+
+std::vector<int> DumpedFlags(const std::vector<int>& flags) {
+  return std::vector<int>(flags.begin(), flags.begin() + static_cast<std::ptrdiff_t>(std::min(flags.size(), kDumpedFlags)));
+}
+
 platform::StateDump::Json DumpSection(platform::Engine&) {
   using Json = platform::StateDump::Json;
   const CharacterSelection* wardrobe = CharacterSelection::instance.Get();
   if (!wardrobe) return nullptr;
   const OutfitChanger* preview = wardrobe->player.Get();
-  return {{"tab", CategoryName(wardrobe->CurrentItemCategory())},
-          {"outfits", wardrobe->AllOutfits()},
-          {"props", wardrobe->AllProps()},
+  Json out = {{"tab", CategoryName(wardrobe->CurrentItemCategory())},
+              {"outfits", DumpedFlags(wardrobe->AllOutfits())},
+              {"props", DumpedFlags(wardrobe->AllProps())},
           {"buyShown", Shown(wardrobe->buyButton)},
           {"selectShown", Shown(wardrobe->selectButton)},
           {"previewOutfit", preview ? Json(preview->outfitIndex) : Json(nullptr)},
           {"previewProp", preview ? Json(preview->propIndex) : Json(nullptr)}};
+  // A list a stored text made huge is dumped by its start and its length.
+  if (wardrobe->AllOutfits().size() > kDumpedFlags) out["outfitsLength"] = wardrobe->AllOutfits().size();
+  if (wardrobe->AllProps().size() > kDumpedFlags) out["propsLength"] = wardrobe->AllProps().size();
+  return out;
 }
 
 // Tiles of one list: copies of the template attached last under the list's content.
@@ -326,6 +346,7 @@ void CharacterSelection::BuyItem() {
     return;
   }
 
+  const platform::KillPoint::Scope killPoint("purchase");
   // Owned first, in memory and in the store, so the wallet's flush carries the lists with the
   // spent coins: a game killed at any point has either both or neither.
   (*list)[static_cast<std::size_t>(index)] = kOwned;
@@ -357,6 +378,7 @@ void CharacterSelection::BuyItem() {
 }
 
 void CharacterSelection::SelectItem() {
+  const platform::KillPoint::Scope killPoint("selection");
   SetShown(selectButton, false);
   if (!player) {
     platform::Log::Write("CharacterSelection: no preview fighter (player) to choose from");

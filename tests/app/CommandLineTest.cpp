@@ -48,6 +48,10 @@ const std::vector<UsageCase>& UsageCases() {
        "gumbrawl: --seed: '-1' is not a whole number from 0 to 18446744073709551615", false},
       {"seed beyond 64 bits", {"--seed", "18446744073709551616"}, "",
        "gumbrawl: --seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615", false},
+      {"render scale below a quarter", {"--render-scale", "0.2"}, "",
+       "gumbrawl: --render-scale: '0.2' is not a number from 0.25 to 1", false},
+      {"render scale not a number", {"--render-scale", "half"}, "",
+       "gumbrawl: --render-scale: 'half' is not a number from 0.25 to 1", false},
       {"unknown scene", {"--scene", "Moon"}, "", "gumbrawl: unknown scene 'Moon' (scenes: ", true},
       {"data folder is a file", {"--data-dir", "s.txt"}, "dump\n", "gumbrawl: --data-dir: 's.txt' is not a folder", false},
       {"dump into a missing folder", {"--dump-state", "nowhere/state.json"}, "",
@@ -120,7 +124,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   const CommandLine::Parsed parsed = CommandLine::Parse(std::vector<std::string>{
       "--headless", "--scene", "DemoScene", "--frames", "120", "--step", "0.02", "--seed",
       "18446744073709551615", "--data-dir", (scratch / "d").string(), "--script", (scratch / "s.txt").string(),
-      "--autoplay", "--verbose", "--dump-state", (scratch / "state.json").string()});
+      "--autoplay", "--verbose", "--dump-state", (scratch / "state.json").string(), "--render-scale", "0.5"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const CommandLine::Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -135,6 +139,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   EXPECT_TRUE(o.autoplay);
   EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.dumpState, scratch / "state.json");
+  EXPECT_FLOAT_EQ(o.renderScale, 0.5f);
   EXPECT_FALSE(std::filesystem::exists(scratch / "d"));
 }
 
@@ -153,6 +158,7 @@ TEST_F(CommandLineTest, DefaultsAndHelp) {
   EXPECT_TRUE(bare.options->dumpState.empty());
   EXPECT_FALSE(bare.options->autoplay);
   EXPECT_FALSE(bare.options->verbose);
+  EXPECT_EQ(bare.options->renderScale, 0.f);
 
   const CommandLine::Parsed help = CommandLine::Parse(std::vector<std::string>{"--help"});
   EXPECT_FALSE(help.options);

@@ -221,3 +221,32 @@ TEST(GumbrawlExe, TheTerminalShowsTheGamesNotesOnlyWhenVerbose) {
       EXPECT_EQ(run.err.find(note) != std::string::npos, verbose) << note << " in: " << run.err;
   }
 }
+
+// The layout follows --width and --height headless too: the game scene's Play button keeps to
+// the right edge of each screen shape, all of it on screen, in the ui section's top-left pixels.
+TEST_F(HeadlessGameTest, TheUiSectionLaysOutForTheScreenSizeGiven) {
+  script = "frames 30\ndump\n";  // the menu has opened
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2560, 1080}}) {
+    apptest::WriteFile(dir / "s.txt", script);
+    const CommandLine::Parsed parsed =
+        CommandLine::Parse({"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "s.txt").string(),
+                            "--width", std::to_string(w), "--height", std::to_string(h)});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    std::ostringstream out, err;
+    ASSERT_EQ(HeadlessGame::Run(*parsed.options, out, err), 0) << err.str();
+    const Json dump = Json::parse(out.str());
+    const Json* play = nullptr;
+    for (const Json& e : dump["ui"])
+      if (e["path"] == "Canvas/Menu/PlayButton") play = &e;
+    ASSERT_NE(play, nullptr) << w << "x" << h;
+    EXPECT_EQ((*play)["kind"], "button");
+    EXPECT_EQ((*play)["pointer"], true);
+    const float x = (*play)["rect"][0], y = (*play)["rect"][1], pw = (*play)["rect"][2], ph = (*play)["rect"][3];
+    EXPECT_GE(x, 0.f);
+    EXPECT_GE(y, 0.f);
+    EXPECT_LE(x + pw, static_cast<float>(w));
+    EXPECT_LE(y + ph, static_cast<float>(h));
+    EXPECT_GT(x + pw, static_cast<float>(w) * 0.95f) << "against the right edge at " << w << "x" << h;
+    EXPECT_LT(y + ph / 2.f, static_cast<float>(h) * 0.5f) << "above the middle: y runs down";
+  }
+}

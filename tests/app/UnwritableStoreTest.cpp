@@ -96,8 +96,9 @@ TEST(UnwritableStore, IsReadPlayedWithToldOnceAndNeverWritten) {
     EXPECT_NE(early.err.find(c.logged), std::string::npos) << early.err;
     EXPECT_NE(early.err.find("progress will not be saved"), std::string::npos) << early.err;
 
-    // A minute of play earns coins in memory; the file stays byte for byte, with nothing beside it.
-    GameRun played = RunUnprivileged(scratch, data, {"--autoplay", "--frames", "3600"});
+    // 25 s of play earn coins in memory (the first wave pays by then); the file stays byte for
+    // byte, with nothing beside it.
+    GameRun played = RunUnprivileged(scratch, data, {"--autoplay", "--frames", "1500"});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_GT(played.dump["coins"].get<int>(), 500) << "a won or lost wave pays into the wallet in memory";
     fs::permissions(data, fs::perms::all);

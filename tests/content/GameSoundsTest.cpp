@@ -168,6 +168,7 @@ TEST_F(GameSoundsTest, LengthsSuitEachKindOfSound) {
                              {GameSounds::kUnlock, 0.4, 1.5},
                              {GameSounds::kRageLoop, 1.0, 4.0}});
   for (std::string_view name : GameSounds::kMusic) cases.push_back({name, 6.0, 12.0});
+  for (std::string_view name : GameSounds::kAmbience) cases.push_back({name, 4.0, 8.0});
   ASSERT_EQ(cases.size(), GameSounds::kAll.size());
   for (const Case& c : cases) {
     const double length = AudioClipRegistry::Find(c.name)->Length();

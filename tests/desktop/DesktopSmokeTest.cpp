@@ -639,7 +639,8 @@ TEST_F(DesktopScreens, MenuShowsTitleAndButtons) {
 TEST_F(DesktopScreens, LoadingScreenShowsItsBarThenTheContinueButton) {
   TAKE_OR_SKIP("loading");
   EXPECT_EQ(shot.dump["loading"]["continueShown"], true);
-  EXPECT_TRUE(LabelDrawn(*twin, shot.png, "Canvas/SceneLoader/LoadingScreen/Label"));
+  // "LOADING..." sits on the bar and goes with it: the button alone says what to do now.
+  EXPECT_EQ(shot.dump["labels"].count("Canvas/SceneLoader/LoadingScreen/LoadingBar/Label"), 0u);
   const std::string button = "Canvas/SceneLoader/LoadingScreen/SceneActivation/ContinueButton";
   EXPECT_TRUE(LabelDrawn(*twin, shot.png, button + "/Label"));
   const std::optional<platform::Rect2D> face = twin->RectOf(button);
@@ -662,6 +663,7 @@ TEST_F(DesktopScreens, LoadingScreenShowsItsBarThenTheContinueButton) {
   Twin barTwin(barScript, scratch);
   const std::optional<platform::Rect2D> track = barTwin.RectOf("Canvas/SceneLoader/LoadingScreen/LoadingBar");
   ASSERT_TRUE(track) << "no loading bar on screen";
+  EXPECT_TRUE(LabelDrawn(barTwin, bar.png, "Canvas/SceneLoader/LoadingScreen/LoadingBar/Label"));
   EXPECT_GT(CountNear(bar.png, *track, {50, 56, 80}, 12), int(track->Width() * track->Height() * 0.6f));
 }
 

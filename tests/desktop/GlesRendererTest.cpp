@@ -267,6 +267,76 @@ TEST_F(GlesRendererTest, ParticlesAreCameraFacingQuadsOfTheirColour) {
   EXPECT_TRUE(Near(At(20, kPixels.y / 2), kSky)) << "a particle covers only its size";
 }
 
+// A figure (a skinned body and what hangs under its outermost object) behind something else
+// shows through it in the silhouette colour; behind its own parts it does not.
+TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) {
+  struct Case {
+    const char* name;
+    bool wall;       // a green box between the camera and the figure
+    bool ownShield;  // a green box in front of the body, under the figure's own object
+    bool silhouette;
+  };
+  const Case cases[] = {
+      {"behind a wall", true, false, true},
+      {"in the open", false, false, false},
+      {"behind its own part", false, true, false},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(platform::Engine::Def{});
+    scene = &engine->LoadScene("Figures", [](platform::Scene&) {});
+    platform::Input::SetScreenSize(glm::vec2(kPixels));
+    MakeCamera();
+    platform::RenderSettings::Of(*scene).ambientLight = platform::Color(1.f);
+    auto& body = MakeRenderer<platform::SkinnedMeshRenderer>("Body", OneBoneQuad(), platform::Color(1.f, 0.f, 0.f, 1.f),
+                                                             {0.f, 0.f, 2.f});
+    body.GetMaterial().SetFloat("_BlobShadow", 0.f);
+    body.bones = {scene->CreateObject("Bone", &body.GetTransform())};
+    if (c.wall || c.ownShield) {
+      auto& box = MakeRenderer("Box", platform::MeshBuilder::Box("box", {0.6f, 0.6f, 0.2f}),
+                               platform::Color(0.f, 1.f, 0.f, 1.f), {0.f, 0.f, 1.f});
+      if (c.ownShield) box.GetTransform().SetParent(&body.GetTransform(), true);
+    }
+    Render();
+    const Color32 centre = Centre();
+    if (c.silhouette)
+      EXPECT_TRUE(centre.r > 100 && centre.g > 150 && centre.b < 100) << c.name << ": warm over green " << centre;
+    else if (c.wall || c.ownShield)
+      EXPECT_TRUE(Near(centre, {0, 255, 0, 255})) << c.name << ": " << centre;
+    else
+      EXPECT_TRUE(Near(centre, {255, 0, 0, 255})) << c.name << ": " << centre;
+  }
+}
+
+TEST_F(GlesRendererTest, TheRenderScaleSizesTheViewAndThePictureStillFillsTheWindow) {
+  using platform::GlesRenderer;
+  struct Case {
+    glm::ivec2 window;
+    float scale;
+    glm::ivec2 view;
+  };
+  const Case cases[] = {
+      {{1280, 720}, 0.f, {1280, 720}},  // automatic: full resolution up to 1280 x 720
+      {{2340, 1080}, 0.f, {1413, 652}},  // automatic above it: as many pixels, the same shape
+      {{1280, 720}, 0.5f, {640, 360}},
+      {{1280, 720}, 3.f, {1280, 720}},   // at most full resolution
+      {{100, 100}, 0.1f, {25, 25}},      // at least a quarter
+      {{0, 0}, 0.5f, {1, 1}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GlesRenderer::ScenePixels(c.window, c.scale), c.view) << c.window.x << "x" << c.window.y << " at " << c.scale;
+
+  MakeCamera();
+  platform::RenderSettings::Of(*scene).ambientLight = platform::Color(1.f);
+  MakeRenderer("Quad", platform::MeshBuilder::Box("box", {1.f, 1.f, 0.1f}), platform::Color(1.f, 0.f, 0.f, 1.f));
+  renderer->SetRenderScale(0.5f);
+  Render();
+  renderer->SetRenderScale(0.f);
+  EXPECT_TRUE(Near(Centre(), {255, 0, 0, 255})) << Centre();
+  EXPECT_TRUE(Near(At(2, 2), kSky)) << At(2, 2);
+  EXPECT_TRUE(Near(At(kPixels.x - 3, kPixels.y - 3), kSky)) << At(kPixels.x - 3, kPixels.y - 3);
+}
+
 TEST_F(GlesRendererTest, ScreenshotsRefuseAPictureOfTheWrongSize) {
   std::string error;
   const std::vector<std::uint8_t> threePixels(12, 0);

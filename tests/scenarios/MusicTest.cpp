@@ -31,10 +31,10 @@ class MusicTest : public SampleSceneFixture {
 
   MusicPlayer& Music() { return *Object("Music").GetComponent<MusicPlayer>(); }
   // The music voices the device holds now.
-  std::vector<platform::AudioVoice> MusicVoices() const {
+  std::vector<platform::AudioVoice> MusicVoices(std::string_view prefix = "music_") const {
     std::vector<platform::AudioVoice> out;
     for (const platform::AudioVoice& v : device->Voices())
-      if (v.clip && v.clip->Name().starts_with("music_")) out.push_back(v);
+      if (v.clip && v.clip->Name().starts_with(prefix)) out.push_back(v);
     return out;
   }
   static float Peak(std::string_view clip) {
@@ -59,6 +59,8 @@ TEST_F(MusicTest, TheMenuLoopGivesWayToTheFightAndComesBackWithTheScoreBoard) {
   Seconds(1);
   EXPECT_EQ(Music().Playing(), Track::Menu);
   ExpectSettledOn(GameSounds::kMusicMenu);
+  ASSERT_EQ(MusicVoices("ambience_").size(), 1u);
+  EXPECT_EQ(MusicVoices("ambience_")[0].clip->Name(), GameSounds::kAmbience[0]) << "the harbour's bed";
 
   Click("PlayButton");
   EXPECT_EQ(Music().Wanted(), Track::Fight);
@@ -91,6 +93,25 @@ TEST_F(MusicTest, TheBossWaveHasItsOwnLoopUnderSlowMotionToo) {
   EXPECT_FLOAT_EQ(engine->GetClock().TimeScale(), 0.1f) << "nothing put the game back to speed";
   engine->GetClock().SetTimeScale(1.f);
   ExpectSettledOn(GameSounds::kMusicBoss);
+}
+
+// Each arena has its own bed under the music, from its level: between waves and in them.
+TEST_F(MusicTest, EachLevelHasItsOwnAmbience) {
+  constexpr int kLevel = 2;  // the neon alley
+  Store(kLevel, 0, 0);
+  Load();
+  Seconds(1);
+  auto beds = MusicVoices("ambience_");
+  ASSERT_EQ(beds.size(), 1u);
+  EXPECT_EQ(beds[0].clip->Name(), GameSounds::kAmbience[kLevel]);
+  EXPECT_TRUE(beds[0].loop);
+  EXPECT_FLOAT_EQ(beds[0].gain, Music().ambienceVolume);
+  Click("PlayButton");
+  Seconds(1.3);
+  beds = MusicVoices("ambience_");
+  ASSERT_EQ(beds.size(), 1u);
+  EXPECT_EQ(beds[0].clip->Name(), GameSounds::kAmbience[kLevel]) << "the bed plays on";
+  EXPECT_GT(beds[0].position, 1.5) << "not restarted by the wave";
 }
 
 TEST_F(MusicTest, MusicSitsUnderTheBlowsAndRestsWithTheSoundSwitchAndHeldFrames) {

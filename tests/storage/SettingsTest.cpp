@@ -303,6 +303,28 @@ TEST_F(SettingsFileTest, AFailedSaveLogsAndKeepsTheChangesForTheNextSave) {
   EXPECT_EQ(Settings::Open(dir)->GetInt("coins", kNoInt), 5);
 }
 
+// Another instance flushing while this one opens holds the write lock for a moment: the store
+// is still one that saves, not one the player is told cannot.
+TEST_F(SettingsFileTest, AStoreBusyAtOpenStillSaves) {
+  {
+    auto first = Settings::Open(dir);
+    first->SetInt("coins", 4);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto settings = Settings::Open(dir);
+  EXPECT_TRUE(settings->IsPersistent());
+  EXPECT_FALSE(settings->TakeCannotSaveNotice());
+  EXPECT_EQ(settings->GetInt("coins", kNoInt), 4);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  settings->SetInt("coins", 6);
+  EXPECT_TRUE(settings->Save());
+  settings.reset();
+  EXPECT_EQ(Settings::Open(dir)->GetInt("coins", kNoInt), 6);
+}
+
 TEST_F(SettingsFileTest, IntsAreStoredAsIntegerAndTextsAsText) {
   {
     auto settings = Settings::Open(dir);

@@ -4,14 +4,17 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/AudioFixture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Text.h"
+#include "menus/Notification.h"
 #include "wardrobe/CoinManager.h"
 
 using NALVEX::Gumbrawl::CoinManager;
@@ -191,6 +194,37 @@ TEST_F(CoinManagerTest, UnsetSceneReferencesAreLoggedNotFatal) {
   EXPECT_TRUE(logs.Contains("walletCoinsText is not set"));
   EXPECT_TRUE(logs.Contains("coinAudio is not set"));
   EXPECT_EQ(wallet.Coins(), 0);
+}
+
+// A store that cannot save is told to the player once a run, by the first wallet that starts,
+// and not again by the next scene's wallet; a store that saves is never told.
+TEST_F(CoinManagerTest, AStoreThatCannotSaveIsToldOnceARun) {
+  using NALVEX::Gumbrawl::Notification;
+  NALVEX::Gumbrawl::RegisterNotificationResource();
+  const auto toasts = [this] {
+    std::vector<std::string> texts;
+    for (const Notification* toast : scene->FindComponents<Notification>())
+      texts.push_back(toast->notificationText->GetText());
+    return texts;
+  };
+  const auto walletScene = [this](const char* name) {
+    scene = &engine->LoadScene(name, [](platform::Scene& s) { s.CreateObject("Canvas"); });
+    MakeWallet();
+    Frames(1);
+  };
+
+  walletScene("Saves");
+  EXPECT_TRUE(toasts().empty());
+
+  std::ofstream(dir / "plain") << "x";  // the data folder would have to be made under a file
+  engine.reset();
+  engine = std::make_unique<platform::Engine>(platform::Engine::Def{.settings = Settings::Open(dir / "plain" / "data")});
+  walletScene("First");
+  EXPECT_EQ(toasts(), std::vector<std::string>{CoinManager::kCannotSaveToast});
+  CoinManager::instance->UpdateCoins(1, 500);
+  EXPECT_EQ(toasts().size(), 1u) << "a save that fails again is not told again";
+  walletScene("Second");
+  EXPECT_TRUE(toasts().empty());
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void Scene::Register(Component& component) {
   if (component.id.IsEmpty()) component.id = HandleTable::Allocate(&component);
   component.creationOrder = nextCreationOrder++;
   components.push_back(&component);
+  if (!component.started) notStarted.push_back(component.Id());
 }
 
 std::vector<SceneObject*> Scene::Objects() const {
@@ -223,14 +224,24 @@ void Scene::RunServices(FrameStep step) {
 }
 
 void Scene::StartPending() {
-  // Components made by an OnStart wait for the next frame, like those made in an update.
-  const std::size_t count = components.size();
+  // Only the components not started yet, in creation order: the rest of the scene (most of
+  // it, every frame) has nothing to do here. Those made by an OnStart wait for the next
+  // frame, like those made in an update.
+  const std::size_t count = notStarted.size();
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
-    if (!c || c->started || !c->IsActiveAndEnabled()) continue;
+    Component* c = static_cast<Component*>(HandleTable::Resolve(notStarted[i]));
+    if (!c || c->started) continue;
+    if (!c->IsActiveAndEnabled()) {
+      if (kept != i) notStarted[kept] = notStarted[i];
+      ++kept;
+      continue;
+    }
     c->started = true;
     c->OnStart();
   }
+  notStarted.erase(notStarted.begin() + static_cast<std::ptrdiff_t>(kept),
+                   notStarted.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::UpdateAll() {

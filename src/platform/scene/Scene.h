@@ -151,6 +151,9 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
   std::vector<Transform*> roots;
   std::vector<Component*> components;  // creation order; nulls compacted at end of frame
+  // Creation order; those StartPending has not started. Plain ids, not Refs: a Ref copied
+  // while a template is copied would be pointed into the copy.
+  std::vector<HandleId> notStarted;
   std::uint64_t nextCreationOrder = 0;
   std::uint64_t objectsMade = 0;
   std::vector<Ref<SceneObject>> destroyQueue;

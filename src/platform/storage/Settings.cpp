@@ -16,6 +16,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -273,10 +274,13 @@ Settings::Loaded Settings::Read(Db handle, const fs::path& file, bool writable) 
                                 std::to_string(sqlite3_column_int(version.get(), 0)) + "; COMMIT";
     version.reset();
     if (sqlite3_exec(db, rewrite.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      Loaded failed = sqliteFailure("a test commit");
+      const int primary = sqlite3_errcode(db) & 0xff;
+      const std::string message = sqlite3_errmsg(db);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      failed.kind = Loaded::Kind::kUnavailable;  // a file that will not take a write is not damaged
-      return failed;
+      // Another instance in the middle of its own flush proves nothing either way; its lock is brief.
+      if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+        return fail(Loaded::Kind::kUnavailable, "a test commit: " + message);  // unwritable is not damaged
+      Log::Write("settings: " + Quoted(file) + ": busy at open (" + message + "); saves will retry");
     }
   }
 
@@ -391,6 +395,9 @@ Settings::Loaded Settings::LoadReadOnly(const fs::path& file) {
   if (salvaged.kind != Loaded::Kind::kOk) return first;
   salvaged.db.reset();  // the values are all that is wanted from the copy
   salvaged.reason = "its values were read from a copy in memory";
+  // Changes still in a -wal that SQLite would not open read-only are missing from that copy.
+  if (const std::uintmax_t wal = fs::file_size(WithSuffix(file, "-wal"), ec); !ec && wal > 0)
+    salvaged.reason += ", without the " + std::to_string(wal) + " bytes of its -wal";
   return salvaged;
 }
 
@@ -613,7 +620,9 @@ bool Settings::Save() {
     sqlite3_reset(upsert.get());
   }
   upsert.reset();
+  KillPoint::Reached("save");  // every row written, nothing committed
   if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failure("commit");
+  KillPoint::Reached("saved");
   for (auto& entry : values) entry.second.dirty = false;
   cannotSave.clear();
   return true;

@@ -68,7 +68,7 @@ glm::mat4 Canvas::ScreenFromWorld() const {
 
 void Canvas::OnCreate() {
   UiRect::Ensure(Object()).ownCanvas = *this;
-  GetScene().Service<UiSystem>();
+  GetScene().Service<UiSystem>().Register(*this);
 }
 
 }  // namespace platform

@@ -32,6 +32,9 @@ class Canvas : public Component {
   /// Pixels per layout unit with ConstantPixelSize.
   float scaleFactor = 1.f;
   int sortOrder = 0;
+  /// World space only: drawn turned to face the camera wherever its object points (it still
+  /// stands and moves where its Transform puts it).
+  bool faceCamera = false;
   /// Screen size in pixels; (0, 0) follows Input::ScreenSize().
   glm::vec2 screenSize{0.f};
 

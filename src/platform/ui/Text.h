@@ -18,6 +18,8 @@ class Text : public Graphic {
   std::string font;
   float fontSize = 14.f;
   Alignment alignment = Alignment::UpperLeft;
+  /// A black outline around the glyphs this wide (layout units; 0: none), fading with the text.
+  float outlineWidth = 0.f;
 
   /// Replaces the string shown.
   void SetText(std::string value) { text = std::move(value); }

@@ -1,6 +1,7 @@
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
@@ -11,10 +12,21 @@
 
 namespace platform {
 
+namespace {
+// Bit for bit, so even a zero's sign counts as a change.
+bool SameBits(glm::vec2 a, glm::vec2 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+}  // namespace
+
 void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
   // Keeping the anchored position (not the Transform) is what keeps the object in place
   // relative to its new anchors; read it before the anchors change.
   const glm::vec2 keep = AnchoredPosition();
+  // The same anchors again (a layout's every pass) place it where the read above did.
+  if (SameBits(min, anchorMin) && SameBits(max, anchorMax)) return;
+  ++sizeEpoch;
   anchorMin = min;
   anchorMax = max;
   SetAnchoredPosition(keep);
@@ -22,6 +34,7 @@ void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
 
 void UiRect::SetPivot(glm::vec2 value) {
   const glm::vec2 keep = AnchoredPosition();
+  if (!SameBits(value, pivot)) ++sizeEpoch;
   pivot = value;
   SetAnchoredPosition(keep);
 }
@@ -33,6 +46,8 @@ glm::vec2 UiRect::AnchoredPosition() {
 
 void UiRect::SetAnchoredPosition(glm::vec2 value) {
   Sync();
+  // Synced, the Transform already stands at the anchor plus this very position.
+  if (SameBits(value, anchoredPosition)) return;
   anchoredPosition = value;
   writePending = true;
   SyncSelf();
@@ -40,6 +55,8 @@ void UiRect::SetAnchoredPosition(glm::vec2 value) {
 
 void UiRect::SetSizeDelta(glm::vec2 value) {
   const glm::vec2 keep = AnchoredPosition();
+  if (SameBits(value, sizeDelta)) return;
+  ++sizeEpoch;
   sizeDelta = value;
   SetAnchoredPosition(keep);
 }
@@ -56,9 +73,17 @@ const Canvas* UiRect::DrivingCanvas() const {
 }
 
 glm::vec2 UiRect::Size() const {
-  if (const Canvas* canvas = DrivingCanvas()) return canvas->LayoutSize();
-  const UiRect* parent = ParentRect();
-  return SizeIn(parent ? parent->Size() : glm::vec2(0.f));
+  // In a layout pass a size holds until some rectangle's anchors, pivot or sizeDelta change.
+  if (currentPass != 0 && sizeMemo.pass == currentPass && sizeMemo.epoch == sizeEpoch) return sizeMemo.size;
+  glm::vec2 size;
+  if (const Canvas* canvas = DrivingCanvas()) {
+    size = canvas->LayoutSize();
+  } else {
+    const UiRect* parent = ParentRect();
+    size = SizeIn(parent ? parent->Size() : glm::vec2(0.f));
+  }
+  if (currentPass != 0) sizeMemo = {currentPass, sizeEpoch, size};
+  return size;
 }
 
 glm::vec2 UiRect::SizeIn(glm::vec2 parentSize) const {

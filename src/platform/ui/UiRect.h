@@ -110,6 +110,12 @@ class UiRect : public Component {
   Ref<Canvas> ownCanvas;      // set by a Canvas on this object
   std::uint64_t placedInPass = 0;  // the layout pass that last placed it
   static inline std::uint64_t currentPass = 0;  // 0: none under way
+  static inline std::uint64_t sizeEpoch = 0;    // counts changes of anything a size depends on
+  struct SizeMemo {
+    std::uint64_t pass = 0, epoch = 0;
+    glm::vec2 size{0.f};
+  };
+  mutable SizeMemo sizeMemo;  // Size() within one layout pass
   // Layout reads the parent's rectangle many times a pass; looking it up is the cost.
   mutable const Transform* cachedParent = nullptr;
   mutable Ref<UiRect> cachedParentRect;

@@ -108,11 +108,28 @@ void UiSystem::Step(FrameStep step) {
   }
 }
 
+void UiSystem::Register(Canvas& canvas) { canvases.push_back(canvas.Id()); }
+
+bool UiSystem::LaidOutAsRoot(const Canvas& canvas) {
+  // What a walk from the roots would stop at: the first canvas of an active object, enabled,
+  // with no enabled canvas above it.
+  const SceneObject& o = canvas.Object();
+  if (!o.ActiveInHierarchy() || !canvas.IsActiveAndEnabled() || o.GetComponent<Canvas>() != &canvas) return false;
+  for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent())
+    if (const Canvas* above = t->Object().GetComponent<Canvas>(); above && above->IsActiveAndEnabled()) return false;
+  return true;
+}
+
 void UiSystem::UpdateLayout() {
   const UiRect::LayoutPass pass;
-  std::vector<Canvas*> canvases;
-  for (const Transform* root : scene.Roots()) CollectCanvases(*root, false, canvases);
-  for (Canvas* c : canvases) LayOut(c->GetTransform(), nullptr);
+  // The registered canvases, not a search of the scene. Their trees do not overlap, so the
+  // order they are laid out in does not matter.
+  std::erase_if(canvases, [](HandleId c) { return HandleTable::Resolve(c) == nullptr; });
+  laidOut.clear();
+  for (HandleId id : canvases)
+    if (auto* c = static_cast<Canvas*>(HandleTable::Resolve(id)); LaidOutAsRoot(*c)) laidOut.push_back(c);
+  for (Canvas* c : laidOut) LayOut(c->GetTransform(), nullptr);
+  laidOut.clear();
 }
 
 std::vector<Canvas*> UiSystem::LiveCanvases() const {

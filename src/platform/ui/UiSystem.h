@@ -29,6 +29,8 @@ class UiSystem : public SceneService {
 
   /// Lays out every canvas now: rectangles place their Transforms, layouts place children.
   void UpdateLayout();
+  /// Every canvas of the scene registers itself when it is created.
+  void Register(Canvas& canvas);
   /// Root screen-space canvases that draw, in draw order (sortOrder, then hierarchy).
   std::vector<Canvas*> LiveCanvases() const;
   /// Active, enabled graphics of the live canvases, first drawn first.
@@ -71,7 +73,13 @@ class UiSystem : public SceneService {
   void Move(Track& track, glm::vec2 position);
   void Release(Track& track);
 
+  static bool LaidOutAsRoot(const Canvas& canvas);
+
   std::map<int, Track> tracks;  // nodes stay put while handlers run
+  // Registered; destroyed ones read empty. Plain ids: a Ref copied while a template is
+  // copied would be pointed into the copy.
+  std::vector<HandleId> canvases;
+  std::vector<Canvas*> laidOut;       // within UpdateLayout
 };
 
 }  // namespace platform

@@ -65,6 +65,7 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& 
   if (!r->unlit->Build("unlit", kUnlitVertex, kUnlitFragment, error)) return nullptr;
   r->resources = std::make_unique<GpuResources>();
   r->target = std::make_unique<SceneTarget>();
+  if (!r->target->Build(error)) return nullptr;
   r->quads = std::make_unique<QuadBatch>();
   r->sceneDrawer = std::make_unique<SceneDrawer>(*r->resources, *r->quads, *r->unlit);
   if (!r->sceneDrawer->Build(error)) return nullptr;
@@ -93,7 +94,12 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
   glDisable(GL_SCISSOR_TEST);
   if (scene && camera) {
     const glm::ivec2 size = ScenePixels(view.pixels, def.renderScale);
-    target->Bind(size, def.samples);
+    // At full resolution without multisampling the window's own framebuffer serves: no copy.
+    const bool direct = size == view.pixels && def.samples <= 1;
+    if (direct)
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else
+      target->Bind(size, def.samples);
     glViewport(0, 0, size.x, size.y);
     const Color clear = camera->clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.f);
@@ -101,8 +107,10 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     sceneDrawer->Draw(*scene, view, stats);
-    target->Present(view.pixels);
-    glViewport(0, 0, view.pixels.x, view.pixels.y);
+    if (!direct) {
+      target->Present(view.pixels, *quads);
+      ++stats.drawCalls;
+    }
     uiDrawer->DrawWorld(*scene, view, stats);
   } else {
     glViewport(0, 0, view.pixels.x, view.pixels.y);

@@ -39,8 +39,9 @@ class GlesRenderer {
     int samples = 1;
   };
   /// The most pixels the automatic render scale draws the 3D view with: what two software-GL
-  /// cores draw at 60 frames a second with the interface on top.
-  static constexpr float kAutoScenePixels = 640.f * 360.f;
+  /// cores draw at 60 frames a second with the interface on top. Up to it the 3D view is drawn
+  /// straight into the window, which costs less than a smaller view and the copy up.
+  static constexpr float kAutoScenePixels = 1280.f * 720.f;
   /// The 3D view's size for a window of `pixels` at `renderScale` (see Def).
   static glm::ivec2 ScenePixels(glm::ivec2 pixels, float renderScale);
 

@@ -25,47 +25,59 @@ namespace platform {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// Two builds of one program: TEXTURED samples the material's texture; without it (most of
+// the game's surfaces) no texture is read at all, which a software rasteriser pays per pixel.
+// Sunlight is worked out per vertex, fog per pixel.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform float uLit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vLight;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float diffuse = max(dot(n, -uSunDirection), 0.0);
+  vLight = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
+#ifdef TEXTURED
   vUv = aUv;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Fog follows RenderSettings::FogFactor: clear before the start, wholly fog from the end.
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
+#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
 uniform vec4 uColor;
-uniform float uLit;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
+#ifdef TEXTURED
   vec4 albedo = texture(uTexture, vUv) * uColor;
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uSunDirection), 0.0);
-  vec3 light = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
-  vec3 rgb = albedo.rgb * light;
+#else
+  vec4 albedo = uColor;
+#endif
+  vec3 rgb = albedo.rgb * vLight;
   if (uFog.x > 0.5) {
     float d = distance(vWorld, uCameraPosition);
     float f = uFog.z > uFog.y ? clamp((uFog.z - d) / (uFog.z - uFog.y), 0.0, 1.0) : (d < uFog.y ? 1.0 : 0.0);
@@ -74,6 +86,33 @@ void main() {
   outColor = vec4(rgb, albedo.a);
 }
 )";
+
+// Hidden figures: one flat colour, nothing else read.
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMatrix;
+void main() {
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+  outColor = uColor;
+}
+)";
+
+// Warm and half covering: reads over the game's shirts and every floor.
+constexpr glm::vec4 kSilhouette(1.f, 0.6f, 0.25f, 0.6f);
+
+const Transform& Outermost(const Renderer& r) {
+  const Transform* t = &r.GetTransform();
+  while (t->Parent()) t = t->Parent();
+  return *t;
+}
 
 // A round spot fading from its middle: the blob shadow and the default particle.
 std::vector<std::uint8_t> RoundSpot(int size, float hardness, bool whiteRgb) {
@@ -106,7 +145,13 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Build(std::string& error) {
-  if (!lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
+  for (int textured = 0; textured < 2; ++textured) {
+    const std::string head = textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
+    if (!lit[textured].Build(textured ? "lit textured" : "lit", (head + kLitVertex).c_str(),
+                             (head + kLitFragment).c_str(), error))
+      return false;
+  }
+  if (!flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
   constexpr int kSpot = 64;
   shadowTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.4f, false).data());
   particleTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.35f, true).data());
@@ -116,15 +161,19 @@ bool SceneDrawer::Build(std::string& error) {
 void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
   const RenderSettings& settings = RenderSettings::Of(scene);
   const Light* sun = settings.ActiveSun();
-  lit.Use();
-  lit.Set("uViewProjection", view.viewProjection);
-  lit.Set("uTexture", 0);
-  lit.Set("uSunDirection", sun ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f));
-  lit.Set("uSunColor", sun ? glm::vec3(sun->color) * std::max(sun->intensity, 0.f) : glm::vec3(0.f));
-  lit.Set("uAmbient", glm::vec3(settings.ambientLight));
-  lit.Set("uCameraPosition", view.cameraPosition);
-  lit.Set("uFog", glm::vec3(settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance));
-  lit.Set("uFogColor", glm::vec3(settings.fogColor));
+  sunDirection = sun && sun->intensity > 0.f ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f);
+  for (GlProgram& program : lit) {
+    program.Use();
+    program.Set("uViewProjection", view.viewProjection);
+    program.Set("uTexture", 0);
+    program.Set("uSunDirection", sun ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f));
+    program.Set("uSunColor", sun ? glm::vec3(sun->color) * std::max(sun->intensity, 0.f) : glm::vec3(0.f));
+    program.Set("uAmbient", glm::vec3(settings.ambientLight));
+    program.Set("uCameraPosition", view.cameraPosition);
+    program.Set("uFog", glm::vec3(settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance));
+    program.Set("uFogColor", glm::vec3(settings.fogColor));
+  }
+  current = nullptr;
 }
 
 const std::vector<glm::vec3>& SceneDrawer::Skin(const Renderer& renderer) {
@@ -156,22 +205,29 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   const Renderer& r = *item.renderer;
   const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
   const Material& m = *item.material;
+  GlProgram& program = lit[item.texture ? 1 : 0];
+  if (current != &program) {
+    program.Use();
+    current = &program;
+  }
   if (r.mesh->IsSkinned()) {
     resources.WriteSkin(buffers, Skin(r));
-    lit.Set("uModel", glm::mat4(1.f));
-    lit.Set("uNormalMatrix", glm::mat3(1.f));
+    program.Set("uModel", glm::mat4(1.f));
+    program.Set("uNormalMatrix", glm::mat3(1.f));
   } else {
     const glm::mat4 world = r.WorldMatrix();
-    lit.Set("uModel", world);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(world)));
+    program.Set("uModel", world);
+    program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(world)));
   }
   if (m.shader != Material::kDefaultShader && m.shader != "unlit" && reported.insert("shader:" + m.shader).second)
     Log::Write("GlesRenderer: no shader '" + m.shader + "' (material '" + m.name + "'); drawing it lit");
-  lit.Set("uLit", m.shader == "unlit" ? 0.f : 1.f);
-  lit.Set("uColor", m.color);
-  const std::shared_ptr<const Texture> texture = m.MainTexture();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? resources.TextureFor(texture) : resources.White());
+  program.Set("uLit", m.shader == "unlit" ? 0.f : 1.f);
+  program.Set("uColor", m.color);
+  if (item.texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources.TextureFor(item.texture));
+  }
+  glStencilFunc(GL_ALWAYS, item.figure, 0xFF);
   const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
   glBindVertexArray(buffers.vertexArray);
   {
@@ -182,6 +238,44 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   glBindVertexArray(0);
   ++stats.drawCalls;
   stats.triangles += sub.indexCount / 3;
+}
+
+int SceneDrawer::FigureOf(const Renderer& r) const {
+  const Transform& root = Outermost(r);
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    if (figures[i].root == &root) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void SceneDrawer::DrawHiddenFigures(const RenderView& view, RenderStats& stats) {
+  if (figures.empty()) return;
+  // Only what lies behind something else, and never behind the figure itself: its own
+  // pixels carry its number. A drawn pixel takes the number too, so overlapping parts of one
+  // figure blend once.
+  glDepthFunc(GL_GREATER);
+  glStencilFunc(GL_NOTEQUAL, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  flat.Use();
+  for (const Item& item : opaque) {
+    if (!item.figure) continue;
+    const Renderer& r = *item.renderer;
+    const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);  // skinned this frame already
+    flat.Set("uMatrix", r.mesh->IsSkinned() ? view.viewProjection : view.viewProjection * r.WorldMatrix());
+    flat.Set("uColor", figures[static_cast<std::size_t>(item.figure - 1)].silhouette);
+    glStencilFunc(GL_NOTEQUAL, item.figure, 0xFF);
+    const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
+    glBindVertexArray(buffers.vertexArray);
+    {
+      const DriverAllocationScope driver;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+  }
+  glDepthFunc(GL_LEQUAL);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  current = nullptr;
 }
 
 void SceneDrawer::CollectShadow(const Renderer& r) {
@@ -217,17 +311,23 @@ void SceneDrawer::CollectShadow(const Renderer& r) {
   const Transform* outermost = &r.GetTransform();
   while (outermost->Parent()) outermost = outermost->Parent();
   const float ground = std::min(lo.y, outermost->Position().y);
-  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, ground + 0.02f, (lo.z + hi.z) * 0.5f), radius});
+  shadows.push_back({glm::vec3((lo.x + hi.x) * 0.5f, ground + 0.02f, (lo.z + hi.z) * 0.5f), radius,
+                     std::max(hi.y - ground, 0.f)});
 }
 
 void SceneDrawer::DrawShadows(const RenderView& view, RenderStats& stats) {
   if (shadows.empty()) return;
+  // A low sun casts the blob away from itself and draws it out: half the thing's height
+  // along the light's slant (at most 1.5 to 1), so the blob still lies under its feet.
+  const glm::vec2 across(sunDirection.x, sunDirection.z);
+  const float slant = glm::length(across) > 1e-4f ? std::min(glm::length(across) / std::max(-sunDirection.y, 1e-4f), 1.5f) : 0.f;
+  const glm::vec3 along = slant > 0.f ? glm::vec3(across.x, 0.f, across.y) / glm::length(across) : glm::vec3(1.f, 0.f, 0.f);
+  const glm::vec3 side(-along.z, 0.f, along.x);
   for (const Shadow& s : shadows) {
-    const glm::vec3 c = s.centre;
-    const float r = s.radius;
-    quads.Add({glm::vec3(c.x - r, c.y, c.z - r), glm::vec3(c.x + r, c.y, c.z - r), glm::vec3(c.x + r, c.y, c.z + r),
-               glm::vec3(c.x - r, c.y, c.z + r)},
-              kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
+    const float reach = slant * s.height * 0.5f;
+    const glm::vec3 c = s.centre + along * (reach * 0.5f);
+    const glm::vec3 u = along * (s.radius + reach * 0.5f), v = side * s.radius;
+    quads.Add({c - u - v, c + u - v, c + u + v, c - u + v}, kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   }
   unlit.Use();
   unlit.Set("uMatrix", view.viewProjection);
@@ -269,18 +369,33 @@ void SceneDrawer::DrawParticles(Scene& scene, const RenderView& view, RenderStat
 void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats) {
   skinnedFor = nullptr;
   shadows.clear();
-  std::vector<Item> opaque, seeThrough;
-  for (const Renderer* r : scene.FindComponents<Renderer>()) {
+  opaque.clear();
+  seeThrough.clear();
+  figures.clear();
+  const std::vector<Renderer*> renderers = scene.FindComponents<Renderer>();
+  for (const Renderer* r : renderers) {
+    if (!r->IsVisible() || !r->mesh->IsSkinned() || figures.size() >= kMaxFigures) continue;
+    const Transform& root = Outermost(*r);
+    if (FigureOf(*r)) continue;
+    figures.push_back({&root, kSilhouette});
+  }
+  for (const Renderer* r : renderers) {
     if (!r->IsVisible()) continue;
     ++stats.renderers;
+    const int figure = figures.empty() ? 0 : FigureOf(*r);
     const std::size_t slots = std::min(r->MaterialCount(), r->mesh->SubMeshes().size());
     const float distance = glm::distance(view.cameraPosition, glm::vec3(r->WorldMatrix()[3]));
     for (std::size_t i = 0; i < slots; ++i) {
       const Material* m = r->DrawnMaterial(i);
       if (!m || m->color.a <= 0.f) continue;
-      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, i, distance});
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure});
     }
   }
+  // Near to far so the depth test spares hidden pixels their shading, plain ones before textured.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if ((a.texture != nullptr) != (b.texture != nullptr)) return a.texture == nullptr;
+    return a.distance < b.distance;
+  });
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -294,13 +409,22 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   SetLighting(scene, view);
+  // Each figure's pixels carry its number in the stencil; everything else clears it to 0.
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (const Item& item : opaque) DrawItem(item, stats);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawHiddenFigures(view, stats);
+  glDisable(GL_STENCIL_TEST);
 
   // Shadows and everything see-through blend over what is drawn and do not hide what follows.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Renderer* r : scene.FindComponents<Renderer>())
+  for (const Renderer* r : renderers)
     if (r->IsVisible()) CollectShadow(*r);
   DrawShadows(view, stats);
   if (!seeThrough.empty()) {

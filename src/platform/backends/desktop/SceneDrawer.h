@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/RenderView.h"
@@ -15,17 +17,27 @@ class GpuResources;
 class Material;
 class QuadBatch;
 class Renderer;
+class Texture;
+class Transform;
 class Scene;
 
 /// The 3D part of a frame, seen from the view's camera: every visible renderer's sub-meshes
 /// with their drawn materials (lit by the scene's sun and ambient light, fogged, or unlit),
 /// skinned meshes bent on the CPU, soft blob shadows, and particles as camera-facing quads.
-/// Opaque surfaces first, then shadows, see-through surfaces far to near, then particles.
+/// Opaque surfaces first (near to far), then the hidden parts of figures as silhouettes, then
+/// shadows, see-through surfaces far to near, then particles.
+///
+/// Figures: a skinned renderer's outermost object and every renderer under it (a fighter).
+/// Where something else hides part of one (another fighter at the game's camera offsets, a
+/// crate), that part is drawn in a flat warm colour at 60 % cover; the stencil keeps a figure
+/// from showing through itself. Needs a stencil buffer.
 ///
 /// Shadows: a renderer whose slot-0 material has the float "_BlobShadow" gets a round shadow
 /// of that radius (world units; 0 or less: none); a skinned renderer without the property gets
 /// one as wide as its bent shape (fighters). It lies under the shape's middle, at its lowest
 /// point or, if lower, at the height of its outermost ancestor (a model's feet are there).
+/// Under a slanting sun it is drawn out away from the light by half the thing's height times
+/// the slant (at most 1.5), and shifted by half that.
 class SceneDrawer {
  public:
   /// The material float that asks for (or, at 0, refuses) a blob shadow.
@@ -45,15 +57,27 @@ class SceneDrawer {
   struct Item {
     const Renderer* renderer;
     const Material* material;
+    std::shared_ptr<const Texture> texture;  // null: the plain program, no texture read
     std::size_t subMesh;
     float distance;
+    int figure;  // 0: none, else 1 + its index in `figures`
   };
+  /// A skinned renderer's outermost object with every renderer under it (a fighter's body,
+  /// limbs and props): drawn in its silhouette colour wherever something else hides it.
+  struct Figure {
+    const Transform* root;
+    glm::vec4 silhouette;
+  };
+  static constexpr std::size_t kMaxFigures = 255;  // stencil numbers
   struct Shadow {
     glm::vec3 centre;
     float radius;
+    float height;  // of the thing above its ground
   };
   void SetLighting(Scene& scene, const RenderView& view);
   void DrawItem(const Item& item, RenderStats& stats);
+  int FigureOf(const Renderer& renderer) const;
+  void DrawHiddenFigures(const RenderView& view, RenderStats& stats);
   void CollectShadow(const Renderer& renderer);
   void DrawShadows(const RenderView& view, RenderStats& stats);
   void DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats);
@@ -63,12 +87,17 @@ class SceneDrawer {
   GpuResources& resources;
   QuadBatch& quads;
   GlProgram& unlit;
-  GlProgram lit;
+  GlProgram lit[2];  // plain, textured
+  GlProgram flat;
+  const GlProgram* current = nullptr;
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
   std::vector<glm::vec3> skinned;  // interleaved position, normal
   const Renderer* skinnedFor = nullptr;
   std::vector<Shadow> shadows;
+  std::vector<Item> opaque, seeThrough;  // kept between frames for their capacity
+  std::vector<Figure> figures;
+  glm::vec3 sunDirection{0.f, -1.f, 0.f};
   std::set<std::string> reported;
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/backends/desktop/GpuResources.h"
@@ -65,14 +66,58 @@ void* TextCache::FontFor(std::string_view font, int pixelSize) {
   return opened;
 }
 
+namespace {
+
+// Rows of a surface may be padded; the texture wants them packed.
+std::vector<std::uint8_t> Packed(SDL_Surface* rgba) {
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4, packed.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+  SDL_UnlockSurface(rgba);
+  return packed;
+}
+
+SDL_Surface* Render(TTF_Font* ttf, const std::string& text, int wrapWidth, int outline) {
+  TTF_SetFontOutline(ttf, outline);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                         static_cast<Uint32>(wrapWidth));
+  TTF_SetFontOutline(ttf, 0);
+  if (!rendered) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  return rgba;
+}
+
+// The white glyphs laid over the black outlined ones (which SDL_ttf draws `outline` pixels
+// further out on every side), in straight alpha.
+void LayOver(std::vector<std::uint8_t>& outlined, glm::ivec2 size, const std::vector<std::uint8_t>& glyphs,
+             glm::ivec2 glyphSize, int outline) {
+  for (std::size_t i = 0; i < outlined.size(); i += 4) outlined[i] = outlined[i + 1] = outlined[i + 2] = 0;
+  for (int y = 0; y < glyphSize.y && y + outline < size.y; ++y)
+    for (int x = 0; x < glyphSize.x && x + outline < size.x; ++x) {
+      const float fill = static_cast<float>(glyphs[static_cast<std::size_t>(y * glyphSize.x + x) * 4 + 3]) / 255.f;
+      std::uint8_t* p = &outlined[static_cast<std::size_t>((y + outline) * size.x + x + outline) * 4];
+      const float under = static_cast<float>(p[3]) / 255.f;
+      const float a = fill + under * (1.f - fill);
+      const auto grey = static_cast<std::uint8_t>(a > 0.f ? std::lround(255.f * fill / a) : 0);
+      p[0] = p[1] = p[2] = grey;
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255.f));
+    }
+}
+
+}  // namespace
+
 const TextCache::Block* TextCache::Get(std::string_view text, std::string_view font, int pixelSize, int wrapWidth,
-                                       LineAlign align) {
+                                       LineAlign align, int outline) {
   if (text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   wrapWidth = std::max(wrapWidth, 0);
+  outline = std::clamp(outline, 0, kMaxOutline);
   std::string key = std::string(font);
   key += '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapWidth) + '\x1f' +
-         std::to_string(static_cast<int>(align)) + '\x1f';
+         std::to_string(static_cast<int>(align)) + '\x1f' + std::to_string(outline) + '\x1f';
   key += text;
   if (auto it = blocks.find(key); it != blocks.end()) {
     it->second.lastUsed = frame;
@@ -85,28 +130,28 @@ const TextCache::Block* TextCache::Get(std::string_view text, std::string_view f
                                : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
   const std::string owned(text);
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(ttf, owned.c_str(), SDL_Color{255, 255, 255, 255},
-                                                         static_cast<Uint32>(wrapWidth));
-  if (!rendered) {
+  SDL_Surface* rgba = Render(ttf, owned, wrapWidth, 0);
+  if (!rgba) {
     if (reported.insert("render:" + owned.substr(0, 40)).second)
       Log::Write("TextCache: cannot render '" + owned.substr(0, 40) + "': " + TTF_GetError());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(rendered);
-  if (!rgba) return nullptr;
-  // Rows of a surface may be padded; the texture wants them packed.
-  std::vector<std::uint8_t> packed(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4, packed.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-  SDL_UnlockSurface(rgba);
   Block block;
   block.size = {rgba->w, rgba->h};
-  block.texture = GpuResources::UploadRgba(rgba->w, rgba->h, packed.data());
-  block.lastUsed = frame;
+  std::vector<std::uint8_t> pixels = Packed(rgba);
   SDL_FreeSurface(rgba);
+  if (outline > 0) {
+    if (SDL_Surface* around = Render(ttf, owned, wrapWidth + 2 * outline, outline)) {
+      std::vector<std::uint8_t> outlined = Packed(around);
+      const glm::ivec2 size(around->w, around->h);
+      SDL_FreeSurface(around);
+      LayOver(outlined, size, pixels, block.size, outline);
+      pixels = std::move(outlined);
+      block.size = size;
+    }
+  }
+  block.texture = GpuResources::UploadRgba(block.size.x, block.size.y, pixels.data());
+  block.lastUsed = frame;
   ++rasterized;
   return &blocks.emplace(std::move(key), block).first->second;
 }

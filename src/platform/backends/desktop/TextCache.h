@@ -30,6 +30,7 @@ class TextCache {
   /// Pixel sizes are kept within these bounds.
   static constexpr int kMinPixelSize = 4;
   static constexpr int kMaxPixelSize = 256;
+  static constexpr int kMaxOutline = 16;
 
   /// How the lines of a block sit against one another.
   enum class LineAlign { Left, Center, Right };
@@ -50,8 +51,11 @@ class TextCache {
 
   /// The block for `text` in `font` (empty: the default) at `pixelSize`, lines wrapped at
   /// `wrapWidth` pixels (0: only at line breaks); nullptr for empty text or a font failure
-  /// (logged once). Valid until the next EndFrame.
-  const Block* Get(std::string_view text, std::string_view font, int pixelSize, int wrapWidth, LineAlign align);
+  /// (logged once). Valid until the next EndFrame. With `outline` pixels the glyphs get a
+  /// black outline that wide, baked into the block (it grows by twice that): tinted, the
+  /// glyphs take the colour and the outline stays black, and a fade fades both as one.
+  const Block* Get(std::string_view text, std::string_view font, int pixelSize, int wrapWidth, LineAlign align,
+                   int outline = 0);
   /// Advances the frame counter and frees blocks unused for kKeepFrames frames.
   void EndFrame();
 

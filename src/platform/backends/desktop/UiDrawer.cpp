@@ -165,7 +165,10 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
                        : fraction.x == 1.f ? TextCache::LineAlign::Right
                                            : TextCache::LineAlign::Center;
     const int wrap = r.Width() > 0.f ? static_cast<int>(r.Width() / unitsPerPixel) : 0;
-    const TextCache::Block* block = text.Get(label->text, label->font, px, wrap, lines);
+    const int outline = label->outlineWidth > 0.f
+                            ? std::max(static_cast<int>(std::lround(label->outlineWidth / unitsPerPixel)), 1)
+                            : 0;
+    const TextCache::Block* block = text.Get(label->text, label->font, px, wrap, lines, outline);
     if (!block) return;
     const glm::vec2 size = glm::vec2(block->size) * unitsPerPixel;
     const float left = r.min.x + (r.Width() - size.x) * fraction.x;
@@ -178,7 +181,7 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
 }
 
 void UiDrawer::DrawWorld(Scene& scene, const RenderView& view, RenderStats& stats) {
-  std::vector<const Canvas*> canvases;
+  canvases.clear();
   for (const Canvas* c : scene.FindComponents<Canvas>())
     if (c->mode == CanvasMode::WorldSpace && c->Enabled() && c->IsRoot()) canvases.push_back(c);
   if (canvases.empty()) return;
@@ -197,10 +200,23 @@ void UiDrawer::DrawWorld(Scene& scene, const RenderView& view, RenderStats& stat
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   graphicClip.reset();
   for (const Canvas* canvas : canvases) {
-    std::vector<Graphic*> graphics;
+    graphics.clear();
     UiSystem::GraphicsOf(*canvas, graphics);
+    // Facing the camera: the canvas keeps its place and size, its axes become the camera's.
+    glm::mat4 turn(1.f);
+    if (canvas->faceCamera) {
+      const glm::mat4 placed = canvas->GetTransform().WorldMatrix();
+      const glm::vec3 scale(glm::length(glm::vec3(placed[0])), glm::length(glm::vec3(placed[1])),
+                            glm::length(glm::vec3(placed[2])));
+      glm::mat4 facing(1.f);
+      facing[0] = glm::vec4(view.right * scale.x, 0.f);
+      facing[1] = glm::vec4(view.up * scale.y, 0.f);
+      facing[2] = glm::vec4(glm::cross(view.right, view.up) * scale.z, 0.f);
+      facing[3] = placed[3];
+      turn = facing * glm::inverse(placed);
+    }
     for (Graphic* g : graphics) {
-      const glm::mat4 world = g->GetTransform().WorldMatrix();
+      const glm::mat4 world = turn * g->GetTransform().WorldMatrix();
       // Pixels one unit covers where the graphic stands: its up axis measured on screen.
       const glm::vec4 a = view.viewProjection * world[3];
       const glm::vec4 b = view.viewProjection * (world[3] + world[1]);

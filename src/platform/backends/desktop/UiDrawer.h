@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
@@ -25,7 +26,9 @@ class TextCache;
 /// canvases (labels over fighters) are drawn into the 3D view, far ones first, over the scene.
 /// Images show their sprite from the TextureRegistry (a plain rectangle without one), sampled
 /// clamped to its edges; a sliced image is nine quads cut at its sprite's border. Text is
-/// rasterised at the size it covers on screen.
+/// rasterised at the size it covers on screen; an outlined label's block has its black outline
+/// baked in. A world-space canvas that faces the camera is drawn
+/// turned to it about its own position.
 class UiDrawer {
  public:
   UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text);
@@ -53,6 +56,8 @@ class UiDrawer {
   std::optional<Rect2D> batchClip;
   std::optional<Rect2D> graphicClip;  // the clip of the graphic being added
   std::set<std::string> reported;
+  std::vector<const Canvas*> canvases;  // kept between frames for their capacity
+  std::vector<Graphic*> graphics;
 };
 
 }  // namespace platform
