@@ -66,6 +66,12 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& 
   r->resources = std::make_unique<GpuResources>();
   r->target = std::make_unique<SceneTarget>();
   if (!r->target->Build(error)) return nullptr;
+  // The hidden-figure pass needs a stencil; a window without one always draws off screen.
+  GLint stencilBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                        &stencilBits);
+  r->windowHasStencil = stencilBits >= 8;
   r->quads = std::make_unique<QuadBatch>();
   r->sceneDrawer = std::make_unique<SceneDrawer>(*r->resources, *r->quads, *r->unlit);
   if (!r->sceneDrawer->Build(error)) return nullptr;
@@ -95,7 +101,7 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
   if (scene && camera) {
     const glm::ivec2 size = ScenePixels(view.pixels, def.renderScale);
     // At full resolution without multisampling the window's own framebuffer serves: no copy.
-    const bool direct = size == view.pixels && def.samples <= 1;
+    const bool direct = size == view.pixels && def.samples <= 1 && windowHasStencil;
     if (direct)
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     else

@@ -86,6 +86,7 @@ class GlesRenderer {
   std::unique_ptr<SceneDrawer> sceneDrawer;
   std::unique_ptr<UiDrawer> uiDrawer;
   AdOverlay* overlay = nullptr;
+  bool windowHasStencil = false;
   RenderStats stats;
   std::uint64_t frames = 0;
 };

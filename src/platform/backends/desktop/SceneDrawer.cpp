@@ -414,16 +414,14 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   glStencilMask(0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (const Item& item : opaque) DrawItem(item, stats);
+
+  // Silhouettes, shadows and everything see-through blend over what is drawn and do not hide
+  // what follows.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawHiddenFigures(view, stats);
   glDisable(GL_STENCIL_TEST);
-
-  // Shadows and everything see-through blend over what is drawn and do not hide what follows.
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
   for (const Renderer* r : renderers)
     if (r->IsVisible()) CollectShadow(*r);
   DrawShadows(view, stats);
