@@ -39,6 +39,7 @@ int FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
     if (o.scene.empty()) FuzzHarnesses::Broken(h, "no scene");
     return 0;
   }
+  FuzzHarnesses::OneLine(h, p.error);
   if (p.exitCode == 0) {
     if (p.output.empty()) FuzzHarnesses::Broken(h, "nothing to run, no failure and no help");
   } else if (p.exitCode != CommandLine::kUsageError || !p.error.starts_with("gumbrawl: ")) {

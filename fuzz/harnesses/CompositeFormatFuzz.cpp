@@ -17,6 +17,7 @@ int FuzzCompositeFormat(const std::uint8_t* data, std::size_t size) {
   pieces.erase(pieces.begin());
   const platform::CompositeFormat::Result r = platform::CompositeFormat::Format(format, pieces);
   if (r.ok != r.error.empty()) FuzzHarnesses::Broken(h, "ok and the reason disagree: " + r.error);
+  FuzzHarnesses::OneLine(h, r.error);
   if (r.ok && r.text.size() > platform::CompositeFormat::kLimit)
     FuzzHarnesses::Broken(h, "a text of " + std::to_string(r.text.size()) + " bytes");
   if (format.find_first_of("{}") == std::string::npos && (!r.ok || r.text != format))

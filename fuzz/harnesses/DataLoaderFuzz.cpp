@@ -25,6 +25,7 @@ std::string_view Text(const std::uint8_t* data, std::size_t size) {
 template <class Result, class Items>
 void CheckFailure(const char* harness, const Result& result, const Items& items, std::string_view fileName) {
   if (result.Ok()) return;
+  FuzzHarnesses::OneLine(harness, result.error);
   if (!items.empty()) FuzzHarnesses::Broken(harness, "an error and data: " + result.error);
   if (!std::string_view(result.error).starts_with(std::string(fileName) + ": "))
     FuzzHarnesses::Broken(harness, "the message does not name the file: " + result.error);

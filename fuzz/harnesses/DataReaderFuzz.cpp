@@ -8,6 +8,7 @@
 
 #include "FuzzHarnesses.h"
 #include "data/DataReader.h"
+#include "platform/core/Log.h"
 
 namespace gumbrawl_fuzz {
 
@@ -24,7 +25,8 @@ void Agree(bool ok, const DataReader& reader, const std::string& path, const cha
   if (ok != reader.error.empty())
     FuzzHarnesses::Broken(kHarness, std::string(check) + " answered " + (ok ? "yes" : "no") +
                                         " with the message '" + reader.error + "'");
-  if (!ok && !reader.error.starts_with(path))
+  if (!ok) FuzzHarnesses::OneLine(kHarness, reader.Message("fuzz.json"));
+  if (!ok && !reader.error.starts_with(platform::Log::OneLine(path)))
     FuzzHarnesses::Broken(kHarness, std::string(check) + "'s message does not start with its path: " + reader.error);
   if (!ok && reader.Message("fuzz.json").find("fuzz.json: ") != 0)
     FuzzHarnesses::Broken(kHarness, "the message does not name the file: " + reader.Message("fuzz.json"));
@@ -115,6 +117,7 @@ int FuzzDataReader(const std::uint8_t* data, std::size_t size) {
   Json document;
   std::string message;
   if (!DataReader::Parse(text, "fuzz.json", document, message)) {
+    FuzzHarnesses::OneLine(kHarness, message);
     if (!message.starts_with("fuzz.json: not valid JSON: "))
       FuzzHarnesses::Broken(kHarness, "a syntax fault reads as: " + message);
     return 0;

@@ -38,6 +38,12 @@ void FuzzHarnesses::Broken(const char* harness, const std::string& what) {
   std::abort();
 }
 
+void FuzzHarnesses::OneLine(const char* harness, std::string_view message) {
+  for (const char c : message)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      Broken(harness, "a message that is not one line: " + platform::Log::OneLine(message));
+}
+
 void FuzzHarnesses::QuietLog() {
   static const bool quiet = [] {
     platform::Log::SetSink([](std::string_view) {});

@@ -25,6 +25,8 @@ class FuzzHarnesses {
 
   /// Stops the run as a crash would, naming the harness and the promise broken.
   [[noreturn]] static void Broken(const char* harness, const std::string& what);
+  /// A message for the player or the terminal stays one line: no control character in it.
+  static void OneLine(const char* harness, std::string_view message);
   /// The log is silenced for the whole process: a fuzzer runs millions of inputs.
   static void QuietLog();
   /// The input split at each occurrence of `separator` (always at least one piece).

@@ -17,6 +17,7 @@ int FuzzScript(const std::uint8_t* data, std::size_t size) {
   std::string error;
   const auto script = platform::Script::Parse(text, "fuzz.txt", error);
   if (!script) {
+    FuzzHarnesses::OneLine(h, error);
     if (!error.starts_with("fuzz.txt:")) FuzzHarnesses::Broken(h, "the message does not name the script: " + error);
     return 0;
   }

@@ -15,6 +15,7 @@ int FuzzWebAddress(const std::uint8_t* data, std::size_t size) {
   const auto address = platform::WebAddress::Parse(text, &why);
   if (!address) {
     if (why.empty()) FuzzHarnesses::Broken(h, "refused without a reason");
+    FuzzHarnesses::OneLine(h, why);
     return 0;
   }
   if (address->Text() != text) FuzzHarnesses::Broken(h, "the text changed");

@@ -123,6 +123,10 @@ TEST(ScriptParse, TheFirstBadLineIsNamedWithItsNumber) {
       {"network On", "s:1: network takes on or off, as in 'network off'"},
       {"network off now", "s:1: network takes on or off, as in 'network off'"},
       {"wait 1\n\n# fine so far\nframes 2\njump\nwait nope", "s:5: unknown command 'jump'"},
+      // What the line echoes is escaped: the message stays one line.
+      {std::string("\0 ", 2), "s:1: unknown command '\\x00'"},
+      {"press \x1b[2J", "s:1: unknown key '\\x1b[2J'"},
+      {"wait \x7f", "s:1: '\\x7f' is not a number of seconds"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);

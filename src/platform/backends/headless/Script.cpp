@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/backends/headless/ScriptedInput.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -34,7 +35,8 @@ std::string_view FirstWord(std::string_view line, std::string_view& rest) {
 
 bool IsSingleWord(std::string_view s) { return !s.empty() && s.find_first_of(kSpaces) == std::string_view::npos; }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+// What a line or a file name echoes is escaped, so every message stays one line.
+std::string Quote(std::string_view s) { return "'" + Log::OneLine(s) + "'"; }
 
 // from_chars, unlike strtod, ignores the locale; the finite check refuses "inf" and "nan".
 bool ParseNumber(std::string_view s, double& out) {
