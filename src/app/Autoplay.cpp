@@ -93,16 +93,16 @@ void Autoplay::Step(platform::Engine& engine) {
   const glm::vec3 from = player->Object().GetTransform().Position();
   glm::vec2 toNearest(0.f);
   float nearest = std::numeric_limits<float>::infinity();
-  for (const EnemyController* enemy : scene->FindComponents<EnemyController>()) {
-    if (enemy->isDead) continue;
-    const glm::vec3 p = enemy->Object().GetTransform().Position();
+  scene->VisitComponents<EnemyController>([&](const EnemyController& enemy) {
+    if (enemy.isDead) return;
+    const glm::vec3 p = enemy.Object().GetTransform().Position();
     const glm::vec2 ground(p.x - from.x, p.z - from.z);
     const float distance = glm::length(ground);
     if (distance < nearest) {
       nearest = distance;
       toNearest = ground;
     }
-  }
+  });
   if (!std::isfinite(nearest)) {
     // Between a fall and its replacement.
     HoldAttack(engine, false);

@@ -173,4 +173,67 @@ TEST_F(LifecycleTest, FindAndCollectOnActiveObjectsInCreationOrder) {
   EXPECT_EQ(scene->FindIncludingInactive("C"), &c);
 }
 
+// The start step looks only at components not started yet; they must still start in creation
+// order, whether they waited long on an inactive object or came from a template copied while
+// the template's own components (never started) were waiting too.
+TEST_F(LifecycleTest, ComponentsStartInCreationOrderAfterWaitingOrBeingCopied) {
+  SceneObject& templ = scene->CreateObject("Template");
+  templ.SetActive(false);
+  templ.AddComponent<Probe>("t");
+  SceneObject& late = scene->CreateObject("Late");
+  late.SetActive(false);
+  late.AddComponent<Probe>("late");
+  scene->CreateObject("Early").AddComponent<Probe>("early");
+  Frames(2);
+  Take();
+
+  for (int i = 0; i < 3; ++i) {  // more copies than the waiting list had room for
+    SceneObject& copy = scene->Instantiate(templ, nullptr);
+    copy.SetActive(true);
+    copy.GetComponent<Probe>()->tag = "copy" + std::to_string(i);
+  }
+  late.SetActive(true);
+  Frames(1);
+  const Lines lines = Take();
+  Lines starts;
+  for (const std::string& line : lines)
+    if (line.ends_with(".start")) starts.push_back(line);
+  EXPECT_EQ(starts, (Lines{"late.start", "copy0.start", "copy1.start", "copy2.start"}));
+
+  // The template itself still waits, and starts when it is switched on.
+  templ.SetActive(true);
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take().front(), "t.start");
+}
+
+// Components are found by class through a cache of what dynamic_cast said; a class derived
+// from the one asked for, and one also deriving from a second base, must still be found.
+class ProbeChild : public Probe {
+ public:
+  ProbeChild() : Probe("child") {}
+};
+struct Marker {
+  virtual ~Marker() = default;
+  int mark = 7;
+};
+class MarkedProbe : public Probe, public Marker {};
+
+TEST_F(LifecycleTest, ComponentsAreFoundByTheirBaseClassesToo) {
+  SceneObject& a = scene->CreateObject("A");
+  auto& child = a.AddComponent<ProbeChild>();
+  auto& marked = a.AddComponent<MarkedProbe>();
+  for (int pass = 0; pass < 2; ++pass) {  // the first asks dynamic_cast, the second the cache
+    EXPECT_EQ(a.GetComponent<Probe>(), &child);
+    EXPECT_EQ(a.GetComponent<MarkedProbe>(), &marked);
+    EXPECT_EQ(a.GetComponents<Probe>(), (std::vector<Probe*>{&child, &marked}));
+    EXPECT_EQ(ComponentCast::To<Marker>(&marked), static_cast<Marker*>(&marked));
+    EXPECT_EQ(ComponentCast::To<Marker>(&child), nullptr);
+    EXPECT_EQ(ComponentCast::To<Marker>(&marked)->mark, 7);
+  }
+  SceneObject& copy = scene->Instantiate(a, nullptr);
+  EXPECT_NE(copy.GetComponent<MarkedProbe>(), nullptr) << "a copy keeps its class's number";
+  EXPECT_EQ(copy.GetComponent<ProbeChild>(), copy.GetComponent<Probe>());
+}
+
 }  // namespace

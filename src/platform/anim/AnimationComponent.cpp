@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/TrackBinding.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ void AnimationComponent::FireEvents() {
   // fire from a second buffer so the queue stays usable.
   firing.swap(queued);
   queued.clear();
-  std::stable_sort(firing.begin(), firing.end(),
+  InsertionSort(firing.begin(), firing.end(),
                    [](const QueuedEvent& a, const QueuedEvent& b) { return a.fraction < b.fraction; });
   for (const QueuedEvent& q : firing) {
     const ClipEvent& e = q.clip->Events()[q.index];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 
@@ -97,7 +98,7 @@ void AudioSystem::Step(FrameStep step) {
   std::erase_if(sources, [](const Ref<AudioSource>& s) { return !s; });
   voices.clear();
   for (const auto& s : sources) s->AppendVoices(voices);
-  std::stable_sort(voices.begin(), voices.end(), [](const AudioVoice& a, const AudioVoice& b) {
+  InsertionSort(voices.begin(), voices.end(), [](const AudioVoice& a, const AudioVoice& b) {
     return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
   });
   State().submitter = this;

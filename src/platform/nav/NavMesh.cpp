@@ -108,7 +108,7 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath&
 bool NavMesh::CalculatePathFrom(std::uint32_t startRef, const glm::vec3& start, const glm::vec3& to,
                                 NavPath& path) const {
   path.Clear();
-  std::vector<dtPolyRef> polys;
+  std::vector<dtPolyRef>& polys = pathPolys;  // kept with its room between queries
   glm::vec3 end;
   const NavPathStatus status = runtime->FindPolyPath(startRef, start, to, polys, end);
   if (status == NavPathStatus::Invalid) return false;
@@ -157,8 +157,7 @@ void NavMesh::Step(FrameStep step) {
   const float dt = scene.GetClock().DeltaTime();
   if (!(dt > 0.f) || agents.empty() || !runtime->Built()) return;
 
-  std::vector<NavMeshAgent*> moving;
-  moving.reserve(agents.size());
+  moving.clear();  // kept with its room; emptied again below
   for (const Ref<NavMeshAgent>& ref : agents) moving.push_back(ref.Get());
   for (NavMeshAgent* agent : moving) agent->FollowTransform();
   const int slices = std::max(1, static_cast<int>(std::ceil(dt / kMaxSlice - 1e-3f)));
@@ -169,6 +168,7 @@ void NavMesh::Step(FrameStep step) {
     for (NavMeshAgent* agent : moving) agent->Settle();
   }
   for (NavMeshAgent* agent : moving) agent->ApplyToObject(dt);
+  moving.clear();
 }
 
 }  // namespace platform

@@ -96,6 +96,8 @@ class NavMesh : public SceneService {
   NavGeometry geometry;
   std::unique_ptr<NavRuntime> runtime;
   std::vector<Ref<NavMeshAgent>> agents;  // in the order they were enabled
+  std::vector<NavMeshAgent*> moving;      // within Step
+  mutable std::vector<std::uint32_t> pathPolys;  // within CalculatePathFrom
   int polygonCount = 0;
 };
 

@@ -176,7 +176,7 @@ float NavMeshAgent::RemainingDistance() const {
 
 float NavMeshAgent::FullRemainingDistance() const {
   const NavAgentState& s = *live.state;
-  std::vector<glm::vec3> corners;
+  std::vector<glm::vec3>& corners = remainingCorners;  // kept with its room between calls
   live.mesh->Runtime().StraightPath(Vec(s.corridor.getPos()), Vec(s.corridor.getTarget()), s.corridor.getPath(),
                                     s.corridor.getPathCount(), corners);
   float length = 0.f;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -105,6 +106,7 @@ class NavMeshAgent : public Component {
   float FullRemainingDistance() const;
 
   Live live;
+  mutable std::vector<glm::vec3> remainingCorners;  // within FullRemainingDistance
 };
 
 }  // namespace platform

@@ -89,6 +89,14 @@ class Scene {
         if (auto* t = ComponentCast::To<T>(c)) out.push_back(t);
     return out;
   }
+  /// FindComponents without the list: `visit(T&)` for each, in creation order. The visit must
+  /// not add components to the scene.
+  template <class T, class Visit>
+  void VisitComponents(Visit&& visit) const {
+    for (Component* c : components)
+      if (c && !c->destroying && c->owner->ActiveInHierarchy())
+        if (auto* t = ComponentCast::To<T>(c)) visit(*t);
+  }
   template <class T>
   T* FindComponent() const {
     for (Component* c : components)

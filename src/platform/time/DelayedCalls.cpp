@@ -32,7 +32,7 @@ bool DelayedCalls::IsPending(const Component& owner, std::string_view name) cons
 
 void DelayedCalls::Step() {
   const double now = clock.Time() + kTimeEpsilon;
-  std::vector<std::pair<double, std::uint64_t>> due;
+  due.clear();  // kept between frames with its room, as is `name` below
   for (const auto& c : calls)
     if (c.due <= now) due.emplace_back(c.due, c.id);
   std::sort(due.begin(), due.end());
@@ -42,7 +42,7 @@ void DelayedCalls::Step() {
     auto it = std::find_if(calls.begin(), calls.end(), [id = id](const Call& c) { return c.id == id; });
     if (it == calls.end()) continue;
     Component* owner = it->owner;
-    const std::string name = it->name;
+    name.assign(it->name);
     if (it->rate < 0.f) {
       calls.erase(it);
     } else {
@@ -52,6 +52,7 @@ void DelayedCalls::Step() {
     }
     owner->CallByName(name);
   }
+  due.clear();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -40,6 +41,8 @@ class DelayedCalls {
   };
   const Clock& clock;
   std::vector<Call> calls;
+  std::vector<std::pair<double, std::uint64_t>> due;  // within Step
+  std::string name;                                   // within Step
   std::uint64_t lastId = 0;
 };
 

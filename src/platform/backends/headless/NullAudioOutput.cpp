@@ -23,7 +23,8 @@ void NullAudioOutput::SetPaused(bool value) {
 
 void NullAudioOutput::Submit(std::span<const AudioVoice> voices) {
   if (!on) return;
-  std::vector<AudioVoice> next(voices.begin(), voices.begin() + std::min(capacity, voices.size()));
+  std::vector<AudioVoice>& next = incoming;  // keeps its room between frames
+  next.assign(voices.begin(), voices.begin() + std::min(capacity, voices.size()));
   for (const AudioVoice& v : next) {
     const bool known = std::any_of(held.begin(), held.end(), [&](const AudioVoice& h) { return h.id == v.id; });
     if (known) continue;
@@ -35,7 +36,8 @@ void NullAudioOutput::Submit(std::span<const AudioVoice> voices) {
       ++uploadCount;
     }
   }
-  held = std::move(next);
+  held.swap(next);
+  next.clear();
   // Held voices keep their clips alive, so an expired clip has no voice left on the device.
   std::erase_if(uploads, [](const Upload& u) { return u.clip.expired(); });
 }

@@ -40,6 +40,7 @@ class NullAudioOutput : public AudioOutput {
   bool on = false;
   bool paused = false;
   std::vector<AudioVoice> held;
+  std::vector<AudioVoice> incoming;  // within Submit
   std::vector<Upload> uploads;
   std::uint64_t started = 0;
   std::uint64_t uploadCount = 0;
