@@ -30,13 +30,14 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The sanitizer build is clang's, with the fuzz targets (fuzz/) built from the same objects.
+# The sanitizer build is clang's, with the fuzz targets (fuzz/) built from the same objects; -O1
+# (asserts kept) runs the suite several times faster than -O0 and loses no sanitizer check.
 # A build folder g++ configured is started afresh (CMake cannot change its compiler).
 asan-build: deps
 	@if [ -f $(BUILD_ASAN)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' $(BUILD_ASAN)/CMakeCache.txt; then \
 	  echo "$(BUILD_ASAN) was configured for another compiler; starting it afresh"; rm -rf $(BUILD_ASAN); fi
 	cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	  -DGUMBRAWL_SANITIZE=ON -DGUMBRAWL_FUZZ=ON
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DGUMBRAWL_SANITIZE=ON -DGUMBRAWL_FUZZ=ON
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 # Mesa's software GL keeps memory past exit and its threads can crash the leak checker's
