@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "art/PixelCanvas.h"
-#include "platform/render/MeshBuilder.h"
+#include <glm/vec2.hpp>
 
 namespace NALVEX::Gumbrawl {
 
@@ -36,104 +35,151 @@ Color32 Mix(Color32 a, Color32 b, float t) {
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
 }
 
-// Fine grain over the whole repeat, so a large floor never reads as one flat colour.
-void Grain(PixelCanvas& canvas, float amount, int salt) {
-  for (int y = 0; y < canvas.Height(); ++y)
-    for (int x = 0; x < canvas.Width(); ++x)
-      canvas.Set(x, y, Shade(canvas.Get(x, y), 1.f + (Noise(x, y, salt) - 0.5f) * amount));
-}
+// Rectangles by layer, in world units, clipped to the ground.
+class Layout {
+ public:
+  Layout(const LevelData::Ground& ground, int layers) : half(ground.size / 2.f), rects(static_cast<std::size_t>(layers)) {}
 
-// Boards running along x, `rows` to a repeat, their ends staggered from row to row.
-void Planks(PixelCanvas& canvas, Color32 wood, Color32 joint, int rows, int cutsPerRow, int jointWidth) {
-  const int n = canvas.Width();
-  const int rowHeight = n / rows;
-  for (int row = 0; row < rows; ++row) {
-    const int y0 = row * rowHeight;
-    const int offset = (row * n * 3 / 7) % n;
-    for (int cut = 0; cut < cutsPerRow; ++cut) {
-      const int x0 = (offset + cut * n / cutsPerRow) % n;
-      const float tone = 0.88f + Noise(row, cut, 7) * 0.2f;
-      for (int x = 0; x < n / cutsPerRow; ++x)
-        for (int y = 0; y < rowHeight; ++y) {
-          // Grain lines along the board.
-          const float streak = 0.96f + 0.08f * Noise((x0 + x) / 9, y0 + y, 11);
-          canvas.Set((x0 + x) % n, y0 + y, Shade(wood, tone * streak));
-        }
-      canvas.Rect(x0, y0, x0 + jointWidth, y0 + rowHeight, joint);
-      // Two nail heads at each end.
-      canvas.Disc({x0 + jointWidth + 3.f, y0 + rowHeight * 0.3f}, 1.f, Mix(wood, joint, 0.7f));
-      canvas.Disc({x0 + jointWidth + 3.f, y0 + rowHeight * 0.7f}, 1.f, Mix(wood, joint, 0.7f));
-    }
-    canvas.Rect(0, y0, n, y0 + jointWidth, joint);
+  void Add(int layer, glm::vec2 lo, glm::vec2 hi) {
+    lo = glm::max(lo, -half);
+    hi = glm::min(hi, half);
+    if (hi.x - lo.x > 1e-4f && hi.y - lo.y > 1e-4f) rects[static_cast<std::size_t>(layer)].push_back({lo, hi});
   }
-}
 
-void Tiles(PixelCanvas& canvas, Color32 stone, Color32 grout, int across) {
-  const int n = canvas.Width();
-  const int size = n / across;
-  for (int j = 0; j < across; ++j)
-    for (int i = 0; i < across; ++i) {
-      const float tone = 0.9f + Noise(i, j, 3) * 0.18f;
-      canvas.Rect(i * size, j * size, (i + 1) * size, (j + 1) * size, Shade(stone, tone));
-      // A lighter inlay on every other tile.
-      if ((i + j) % 2 == 0)
-        canvas.RoundedRect({i * size + size * 0.3f, j * size + size * 0.3f}, {(i + 1) * size - size * 0.3f, (j + 1) * size - size * 0.3f},
-                           3.f, Mix(Shade(stone, tone), grout, 0.15f));
-      canvas.Rect(i * size, j * size, (i + 1) * size, j * size + 3, grout);
-      canvas.Rect(i * size, j * size, i * size + 3, (j + 1) * size, grout);
+  // Calls `repeat(origin, i, j)` for every repeat of `tile` that touches the ground.
+  template <class F>
+  void EachRepeat(float tile, F repeat) const {
+    const int ni = static_cast<int>(std::ceil(half.x / tile)), nj = static_cast<int>(std::ceil(half.y / tile));
+    for (int j = -nj; j < nj; ++j)
+      for (int i = -ni; i < ni; ++i) repeat(glm::vec2(static_cast<float>(i), static_cast<float>(j)) * tile, i, j);
+  }
+
+  std::shared_ptr<const platform::Mesh> Mesh(const std::string& name, int layer) const {
+    const auto& list = rects[static_cast<std::size_t>(layer)];
+    if (list.empty()) return nullptr;
+    platform::Mesh::Def def{.name = name};
+    for (const auto& [lo, hi] : list) {
+      const auto base = static_cast<std::uint32_t>(def.positions.size());
+      // Layers above the base lie a hair higher, so the streaks never fight the asphalt.
+      const float y = layer >= kOverlayLayer ? 0.004f : 0.f;
+      for (const glm::vec2 c : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}) {
+        def.positions.push_back({c.x, y, c.y});
+        def.normals.push_back({0.f, 1.f, 0.f});
+      }
+      // Facing up: cross(b - a, c - a) points +y.
+      for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) def.indices.push_back(base + k);
     }
+    return platform::Mesh::Create(std::move(def));
+  }
+
+  static constexpr int kOverlayLayer = 4;
+
+ private:
+  glm::vec2 half;
+  std::vector<std::vector<std::pair<glm::vec2, glm::vec2>>> rects;
+};
+
+// Layers: 0..2 the surface in three tones, 3 the joints, 4.. overlays.
+constexpr int kJoint = 3;
+
+// Boards along x, `rows` to a repeat, each a repeat long and staggered from row to row.
+void Boards(Layout& layout, float tile, int rows, float joint) {
+  const float h = tile / static_cast<float>(rows);
+  layout.EachRepeat(tile, [&](glm::vec2 o, int i, int j) {
+    for (int r = 0; r < rows; ++r) {
+      const float y0 = o.y + r * h;
+      const float cut = tile * static_cast<float>((r * 3) % 7) / 7.f;
+      layout.Add(kJoint, {o.x, y0}, {o.x + tile, y0 + joint});
+      layout.Add(kJoint, {o.x + cut, y0 + joint}, {o.x + cut + joint, y0 + h});
+      // Left of the cut the board that began in the repeat before; right of it this one's.
+      const int before = static_cast<int>(Noise(i - 1, j * rows + r, 1) * 3.f);
+      const int own = static_cast<int>(Noise(i, j * rows + r, 1) * 3.f);
+      layout.Add(std::min(before, 2), {o.x, y0 + joint}, {o.x + cut, y0 + h});
+      layout.Add(std::min(own, 2), {o.x + cut + joint, y0 + joint}, {o.x + tile, y0 + h});
+    }
+  });
 }
 
-void Asphalt(PixelCanvas& canvas, Color32 tar, Color32 sheen) {
-  const int n = canvas.Width();
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) canvas.Set(x, y, Shade(tar, 0.8f + Noise(x, y, 5) * 0.4f));
-  // Wet streaks that mirror the neon: the sheen and the sheen turned round the colour wheel.
-  const Color32 other{sheen.g, sheen.b, sheen.r, 255};
-  canvas.Line({10.f, 30.f}, {54.f, 36.f}, 3.f, Mix(tar, sheen, 0.55f));
-  canvas.Line({20.f, 40.f}, {44.f, 43.f}, 2.f, Mix(tar, sheen, 0.35f));
-  canvas.Line({70.f, 104.f}, {116.f, 98.f}, 3.f, Mix(tar, other, 0.45f));
-  canvas.Line({84.f, 60.f}, {100.f, 58.f}, 2.f, Mix(tar, other, 0.3f));
-  canvas.Line({0.f, 78.f}, {60.f, 86.f}, 1.5f, Shade(tar, 0.55f));
-  canvas.Line({60.f, 86.f}, {128.f, 74.f}, 1.5f, Shade(tar, 0.55f));
+void Tiles(Layout& layout, float tile, int across, float grout) {
+  const float s = tile / static_cast<float>(across);
+  layout.EachRepeat(tile, [&](glm::vec2 o, int i, int j) {
+    for (int b = 0; b < across; ++b) {
+      layout.Add(kJoint, o + glm::vec2(0.f, b * s), o + glm::vec2(tile, b * s + grout));
+      for (int a = 0; a < across; ++a) {
+        const glm::vec2 lo = o + glm::vec2(a * s, b * s);
+        layout.Add(kJoint, lo + glm::vec2(0.f, grout), lo + glm::vec2(grout, s));
+        const int tone = std::min(2, static_cast<int>(Noise(i * across + a, j * across + b, 3) * 3.f));
+        layout.Add(tone, lo + glm::vec2(grout), lo + glm::vec2(s));
+      }
+    }
+  });
+}
+
+// Mats two to one in a pinwheel (no four corners meet), each edged in dark cloth.
+void Tatami(Layout& layout, float tile, float edge) {
+  const float q = tile / 4.f;
+  const glm::vec4 mats[] = {{0, 0, 2, 1}, {2, 0, 3, 2}, {3, 0, 4, 2}, {0, 1, 1, 3},
+                            {1, 1, 2, 3}, {2, 2, 4, 3}, {0, 3, 2, 4}, {2, 3, 4, 4}};
+  layout.EachRepeat(tile, [&](glm::vec2 o, int i, int j) {
+    for (std::size_t k = 0; k < std::size(mats); ++k) {
+      const glm::vec2 lo = o + glm::vec2(mats[k].x, mats[k].y) * q, hi = o + glm::vec2(mats[k].z, mats[k].w) * q;
+      layout.Add(kJoint, lo, {hi.x, lo.y + edge});
+      layout.Add(kJoint, {lo.x, hi.y - edge}, hi);
+      layout.Add(kJoint, {lo.x, lo.y + edge}, {lo.x + edge, hi.y - edge});
+      layout.Add(kJoint, {hi.x - edge, lo.y + edge}, {hi.x, hi.y - edge});
+      const int tone = std::min(2, static_cast<int>(Noise(i * 8 + static_cast<int>(k), j, 9) * 3.f));
+      layout.Add(tone, lo + edge, hi - edge);
+    }
+  });
+}
+
+// Wet asphalt: one surface, with streaks that mirror the neon in the sheen and in the sheen
+// turned round the colour wheel.
+void Asphalt(Layout& layout, const LevelData::Ground& ground) {
+  layout.Add(1, -ground.size / 2.f, ground.size / 2.f);
+  const float t = ground.tile;
+  layout.EachRepeat(t, [&](glm::vec2 o, int i, int j) {
+    for (int k = 0; k < 3; ++k) {
+      const glm::vec2 at = o + glm::vec2(Noise(i, j, 20 + k), Noise(i, j, 30 + k)) * t * 0.8f;
+      const float length = t * (0.25f + 0.3f * Noise(i, j, 40 + k));
+      layout.Add(Layout::kOverlayLayer + k % 2, at, at + glm::vec2(length, t * 0.03f));
+    }
+  });
 }
 
 }  // namespace
 
-std::shared_ptr<const platform::Texture> ArenaArt::Floor(const std::string& name, const LevelData::Ground& ground) {
-  PixelCanvas canvas(kFloorSize, kFloorSize, {ground.color.r, ground.color.g, ground.color.b, 255});
+std::vector<ArenaArt::FloorLayer> ArenaArt::Floor(const std::string& name, const LevelData::Ground& ground) {
+  const Color32 base{ground.color.r, ground.color.g, ground.color.b, 255};
+  const Color32 sheen = ground.accent, other{sheen.g, sheen.b, sheen.r, 255};
+  Layout layout(ground, 6);
+  const float t = ground.tile;
   switch (ground.pattern) {
     case LevelData::Pattern::Planks:
-      Planks(canvas, ground.color, ground.accent, 6, 1, 1);
-      Grain(canvas, 0.08f, 1);
+      Boards(layout, t, 6, t * 0.012f);
       break;
     case LevelData::Pattern::Boards:
-      Planks(canvas, ground.color, ground.accent, 8, 2, 2);
-      Grain(canvas, 0.06f, 2);
+      Boards(layout, t, 8, t * 0.015f);
       break;
     case LevelData::Pattern::Tiles:
-      Tiles(canvas, ground.color, ground.accent, 4);
-      Grain(canvas, 0.1f, 3);
+      Tiles(layout, t, 4, t * 0.02f);
+      break;
+    case LevelData::Pattern::Tatami:
+      Tatami(layout, t, t * 0.018f);
       break;
     case LevelData::Pattern::Asphalt:
-      Asphalt(canvas, ground.color, ground.accent);
+      Asphalt(layout, ground);
       break;
     case LevelData::Pattern::Plain:
-      Grain(canvas, 0.1f, 4);
+      layout.Add(1, -ground.size / 2.f, ground.size / 2.f);
       break;
   }
-  return canvas.ToTexture(name);
-}
-
-std::shared_ptr<const platform::Mesh> ArenaArt::GroundMesh(const std::string& name, const LevelData::Ground& ground) {
-  const std::shared_ptr<const platform::Mesh> plane = platform::MeshBuilder::Plane(name, ground.size.x, ground.size.y, 4);
-  if (!plane) return nullptr;
-  std::vector<glm::vec2> uvs;
-  uvs.reserve(plane->Uvs().size());
-  const glm::vec2 repeats = ground.size / ground.tile;
-  for (const glm::vec2& uv : plane->Uvs()) uvs.push_back(uv * repeats);
-  return platform::Mesh::Create({.name = name, .positions = plane->Positions(), .normals = plane->Normals(), .uvs = uvs,
-                                 .indices = plane->Indices()});
+  const Color32 colors[] = {Shade(base, 0.9f), base, Shade(base, 1.08f), ground.accent, Mix(base, sheen, 0.55f),
+                            Mix(base, other, 0.45f)};
+  std::vector<FloorLayer> layers;
+  for (int k = 0; k < 6; ++k)
+    if (auto mesh = layout.Mesh(name + std::to_string(k), k)) layers.push_back({colors[k], std::move(mesh)});
+  return layers;
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -1,26 +1,30 @@
 #pragma once
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
+#include <vector>
 
 #include "data/LevelData.h"
+#include "platform/core/Color32.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/Texture.h"
 
 namespace NALVEX::Gumbrawl {
 
-/// The arenas' floors, drawn in code: one repeat of a ground pattern as a texture, and the
-/// ground's plane with uvs that repeat it every `tile` world units.
+/// The arenas' floors, laid as flat geometry: the ground's pattern (boards, tiles, mats, wet
+/// streaks) cut into rectangles that tile the ground, grouped by colour into one mesh each.
+/// Drawn untextured, the floor that fills most of the frame samples no texture at all, which
+/// costs a software rasteriser far less than a patterned texture would.
 class ArenaArt {
  public:
-  /// Pixels across one repeat of a floor.
-  static constexpr int kFloorSize = 128;
+  /// One colour of the floor and the rectangles of it, at y = 0 and facing up, centred on the
+  /// level's origin.
+  struct FloorLayer {
+    platform::Color32 color{};
+    std::shared_ptr<const platform::Mesh> mesh;
+  };
 
-  /// One repeat of `ground`'s pattern in its colour and accent.
-  static std::shared_ptr<const platform::Texture> Floor(const std::string& name, const LevelData::Ground& ground);
-  /// The ground's top at y = 0, `ground.size` across, its uvs counting repeats.
-  static std::shared_ptr<const platform::Mesh> GroundMesh(const std::string& name, const LevelData::Ground& ground);
+  /// The layers of `ground`'s pattern, repeated every `ground.tile` world units; every point of
+  /// the ground is covered by exactly one layer, except the wet streaks that lie on the asphalt.
+  static std::vector<FloorLayer> Floor(const std::string& name, const LevelData::Ground& ground);
 };
 
 }  // namespace NALVEX::Gumbrawl

@@ -19,7 +19,7 @@ constexpr int kPaletteSize = kCellsAcross * kCellPixels;
 const platform::Mesh& Unit(LevelData::Shape shape) {
   static const std::shared_ptr<const platform::Mesh> box = platform::MeshBuilder::Box("UnitBox");
   static const std::shared_ptr<const platform::Mesh> cylinder = platform::MeshBuilder::Cylinder("UnitCylinder", 0.5f, 1.f, 12);
-  static const std::shared_ptr<const platform::Mesh> sphere = platform::MeshBuilder::Sphere("UnitSphere", 0.5f, 10, 6);
+  static const std::shared_ptr<const platform::Mesh> sphere = platform::MeshBuilder::Sphere("UnitSphere", 0.5f, 9, 6);
   switch (shape) {
     case LevelData::Shape::Cylinder:
       return *cylinder;

@@ -172,7 +172,7 @@ class Reader : public DataReader {
     if (const Json* pattern = Field(*ground, groundPath, "pattern", false);
         pattern && !Choice(*pattern, groundPath + ".pattern",
                            {{"plain", P::Plain}, {"planks", P::Planks}, {"tiles", P::Tiles}, {"asphalt", P::Asphalt},
-                            {"boards", P::Boards}},
+                            {"boards", P::Boards}, {"tatami", P::Tatami}},
                            out.ground.pattern))
       return false;
     if (const Json* accent = Field(*ground, groundPath, "accent", false);

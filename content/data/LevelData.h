@@ -41,7 +41,7 @@ class LevelData {
 
   enum class Shape { Box, Cylinder, Sphere };
   /// What the ground's texture shows.
-  enum class Pattern { Plain, Planks, Tiles, Asphalt, Boards };
+  enum class Pattern { Plain, Planks, Tiles, Asphalt, Boards, Tatami };
   /// Walls and props stand at least this tall: anything lower fighters would step onto.
   static constexpr float kMinObstacleHeight = 0.5f;
   /// Flat decoration may lie on the ground this high (markings, rugs, puddles).

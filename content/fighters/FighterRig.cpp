@@ -50,8 +50,8 @@ void Append(Mesh::Def& def, const Mesh& part, float lift, float v0, float v1) {
 const std::shared_ptr<const Mesh>& BodyMesh() {
   static const std::shared_ptr<const Mesh> mesh = [] {
     Mesh::Def def{.name = "FighterBody"};
-    const auto head = MeshBuilder::Sphere("head", kHeadRadius, 32, 20);
-    const auto torso = MeshBuilder::Capsule("torso", kTorsoRadius, kTorsoHeight, 28, 8);
+    const auto head = MeshBuilder::Sphere("head", kHeadRadius, 24, 14);
+    const auto torso = MeshBuilder::Capsule("torso", kTorsoRadius, kTorsoHeight, 20, 6);
     Append(def, *head, kHeadCentre, 0.5f, 1.f);  // slot 0: the face changes here
     Append(def, *torso, kTorsoCentre, 0.f, 0.5f);
     def.bindPoses.push_back(glm::translate(glm::mat4(1.f), glm::vec3(0.f, -kSpineHeight, 0.f)));
@@ -76,28 +76,27 @@ std::shared_ptr<const Mesh> Joined(const char* name, std::initializer_list<std::
 }
 
 const std::shared_ptr<const Mesh>& ArmMesh() {
-  static const auto mesh = MeshBuilder::Capsule("FighterArm", 0.075f, kArmLength, 16, 4);
+  static const auto mesh = MeshBuilder::Capsule("FighterArm", 0.075f, kArmLength, 12, 3);
   return mesh;
 }
 // A mitten: the fist a little longer than wide, its knuckles forward (the arm's -y is the
 // fist's reach) and a thumb along its inner side.
 const std::shared_ptr<const Mesh>& FistMesh() {
   static const auto mesh = [] {
-    const auto ball = MeshBuilder::Sphere("ball", 0.5f, 20, 12);
-    return Joined("FighterFist", {{ball.get(), {0.f, 0.f, 0.f}, {0.19f, 0.21f, 0.18f}},
-                                  {ball.get(), {0.f, -0.045f, 0.f}, {0.17f, 0.1f, 0.16f}},
+    const auto ball = MeshBuilder::Sphere("ball", 0.5f, 12, 8);
+    return Joined("FighterFist", {{ball.get(), {0.f, -0.01f, 0.f}, {0.19f, 0.22f, 0.18f}},
                                   {ball.get(), {0.f, 0.01f, 0.085f}, {0.07f, 0.12f, 0.07f}}});
   }();
   return mesh;
 }
 const std::shared_ptr<const Mesh>& LegMesh() {
-  static const auto mesh = MeshBuilder::Capsule("FighterLeg", 0.1f, kLegLength, 16, 4);
+  static const auto mesh = MeshBuilder::Capsule("FighterLeg", 0.1f, kLegLength, 12, 3);
   return mesh;
 }
 // A rounded shoe: a squeezed ball with a flat sole.
 const std::shared_ptr<const Mesh>& FootMesh() {
   static const auto mesh = [] {
-    const auto ball = MeshBuilder::Sphere("ball", 0.5f, 16, 10);
+    const auto ball = MeshBuilder::Sphere("ball", 0.5f, 10, 6);
     const auto sole = MeshBuilder::Box("sole", glm::vec3(1.f));
     return Joined("FighterFoot", {{ball.get(), {0.f, 0.01f, 0.02f}, {0.17f, 0.13f, 0.32f}},
                                   {sole.get(), {0.f, -0.045f, 0.02f}, {0.15f, 0.02f, 0.28f}}});

@@ -29,7 +29,7 @@ constexpr float kGroundThickness = 0.2f;
 // Bosses stand a head taller than ordinary enemies.
 constexpr float kBossScale = 1.2f;
 
-std::shared_ptr<platform::Material> MaterialOf(const std::string& name, platform::Color32 color) {
+std::shared_ptr<const platform::Material> MaterialOf(const std::string& name, platform::Color32 color) {
   auto material = std::make_shared<platform::Material>(name);
   material->color = color.ToFloat();
   return material;
@@ -107,11 +107,12 @@ Level LevelEnvironment::Build(platform::Scene& scene, const LevelData::Level& da
 
   platform::SceneObject& ground = scene.CreateObject("Ground", &r);
   ground.SetLayer(layers.ground);
-  auto& groundRenderer = ground.AddComponent<platform::MeshRenderer>();
-  groundRenderer.mesh = ArenaArt::GroundMesh("Ground", data.ground);
-  auto groundMaterial = MaterialOf("Ground", {255, 255, 255, 255});
-  groundMaterial->SetMainTexture(ArenaArt::Floor("Floor" + std::to_string(index), data.ground));
-  groundRenderer.SetSharedMaterials({groundMaterial});
+  for (ArenaArt::FloorLayer& layer : ArenaArt::Floor("Floor", data.ground)) {
+    platform::SceneObject& part = scene.CreateObject(layer.mesh->Name(), &ground.GetTransform());
+    auto& renderer = part.AddComponent<platform::MeshRenderer>();
+    renderer.mesh = std::move(layer.mesh);
+    renderer.SetSharedMaterials({MaterialOf(renderer.mesh->Name(), layer.color)});
+  }
   auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
   groundCollider.size = {data.ground.size.x, kGroundThickness, data.ground.size.y};
   groundCollider.center = {0.f, -kGroundThickness / 2.f, 0.f};

@@ -156,7 +156,7 @@ TEST(LevelDataTest, EveryBrokenRuleNamesTheFileAndTheField) {
        "levels.json: levels[1].environment.props[0]: too low to stop a fighter (its top must be 0.5 or more above the "
        "ground)"},
       {"unknown floor", [&](Json& d) { level1(d)["environment"]["ground"]["pattern"] = "carpet"; },
-       "levels.json: levels[1].environment.ground.pattern: 'carpet' is not plain, planks, tiles, asphalt or boards"},
+       "levels.json: levels[1].environment.ground.pattern: 'carpet' is not plain, planks, tiles, asphalt, boards or tatami"},
       {"floor repeat too fine", [&](Json& d) { level1(d)["environment"]["ground"]["tile"] = 0.1; },
        "levels.json: levels[1].environment.ground.tile: below 0.25"},
       {"glow as a word", [&](Json& d) { level1(d)["environment"]["props"][0]["glow"] = "yes"; },

@@ -103,8 +103,9 @@ TEST_F(ArenaTest, EverySpawnPointReachesItsWavesPlayer) {
   }
 }
 
-// The rendered frame runs on two software threads: an arena is a few static meshes (ground,
-// lit scenery, glowing scenery) of modest size, whatever the number of pieces.
+// The rendered frame runs on two software threads: an arena is a few static meshes (the
+// floor's colours, lit scenery, glowing scenery) of modest size, whatever the number of pieces,
+// and its floor, most of the frame, samples no texture.
 TEST_F(ArenaTest, EachArenaDrawsInAFewDrawCallsOfModestMeshes) {
   Load();
   for (int level = 0; level < kLevels; ++level) {
@@ -119,9 +120,12 @@ TEST_F(ArenaTest, EachArenaDrawsInAFewDrawCallsOfModestMeshes) {
       if (!r) continue;
       ++renderers;
       triangles += r->mesh->TriangleCount();
-      EXPECT_EQ(r->MaterialCount(), 1u);
+      ASSERT_EQ(r->MaterialCount(), 1u);
+      if (t->Parent() && t->Parent()->Object().Name() == "Ground") {
+        EXPECT_EQ(r->SharedMaterial()->MainTexture(), nullptr) << t->Object().Name();
+      }
     }
-    EXPECT_LE(renderers, 3u) << "level " << level;
+    EXPECT_LE(renderers, 8u) << "level " << level;
     EXPECT_LE(triangles, 15000u) << "level " << level;
     EXPECT_GT(triangles, 1000u) << "level " << level << " is more than a box room";
   }
