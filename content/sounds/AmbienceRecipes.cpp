@@ -19,7 +19,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr float kPeak = 0.5f;
 constexpr float kRms = 0.08f;
 
-std::size_t Size() { return std::size_t(AmbienceRecipes::kSeconds * kRate); }
+std::size_t Size() { return std::size_t(AmbienceRecipes::kSeconds * kRate); }  // the cycle of the swells
 
 // The loop's own white noise: played round and round, it is periodic by construction.
 std::vector<float> Noise(std::uint32_t seed) { return SoundBuffer::Noise(kRate, AmbienceRecipes::kSeconds, seed); }
@@ -114,5 +114,7 @@ std::vector<float> AmbienceRecipes::Rooftop() {
     out.Samples()[i] = float(wind[i] * (0.3 + 0.7 * Swell(i, 2.0, 0.15)) + 0.8 * city[i]);
   return Finish(out);
 }
+
+std::size_t AmbienceRecipes::LoopSize() { return SoundBuffer::SizeFor(kRate, kSeconds); }
 
 }  // namespace NALVEX::Gumbrawl

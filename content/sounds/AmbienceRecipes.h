@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace NALVEX::Gumbrawl {
@@ -20,6 +21,8 @@ class AmbienceRecipes {
   static std::vector<float> Neon();
   /// Level 3, the rooftop: gusting wind over the rumble of the city below.
   static std::vector<float> Rooftop();
+  /// How many samples each bed above makes, known without making one.
+  static std::size_t LoopSize();
 };
 
 }  // namespace NALVEX::Gumbrawl

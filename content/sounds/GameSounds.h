@@ -48,15 +48,17 @@ class GameSounds {
   /// The music loops alone.
   static constexpr std::array<std::string_view, 3> kMusic{kMusicMenu, kMusicFight, kMusicBoss};
 
-  /// A new clip of `name`, made now (a few ms); nullptr and a log line for a name not in kAll.
+  /// A new clip of `name` whose samples are made when first read (a device playing it: a few ms);
+  /// its length is exact at once. nullptr and a log line for a name not in kAll.
   static std::shared_ptr<const platform::AudioClip> Synthesize(std::string_view name);
   /// The registered clip `name`; registers the game's sounds first when it is missing, so scenes
   /// built without the start-up call still sound. nullptr (logged) for a name that is not a game sound.
   static std::shared_ptr<const platform::AudioClip> Get(std::string_view name);
 };
 
-/// Start-up: synthesizes each game sound not yet in platform::AudioClipRegistry and registers it
-/// under its GameSounds name (about 200 k samples, 0.8 MB; clips live for the process). Main thread.
+/// Start-up: registers each game sound not yet in platform::AudioClipRegistry under its GameSounds
+/// name, deferred (see Synthesize: no samples are made until a device reads them; clips live for
+/// the process). Main thread.
 void RegisterGameSounds();
 
 }  // namespace NALVEX::Gumbrawl

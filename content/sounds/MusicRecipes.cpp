@@ -46,10 +46,12 @@ float Read(const std::vector<float>& table, float phase) {
 }
 
 // A loop under construction: times in beats, everything added wraps round the end.
+int BeatSamples(int bpm) { return kRate * 60 / bpm; }
+double LoopSeconds(int bpm) { return double(BeatSamples(bpm)) * MusicRecipes::kBeatsPerLoop / kRate; }
+
 class Loop {
  public:
-  explicit Loop(int bpm)
-      : beat(kRate * 60 / bpm), buffer(kRate, double(beat) * MusicRecipes::kBeatsPerLoop / kRate) {}
+  explicit Loop(int bpm) : beat(BeatSamples(bpm)), buffer(kRate, LoopSeconds(bpm)) {}
 
   double Seconds(double beats) const { return beats * double(beat) / kRate; }
 
@@ -229,5 +231,7 @@ std::vector<float> MusicRecipes::Boss() {
   for (int i = 0; i < 4; ++i) loop.Hits(Kick(240.f - 40.f * i, 140.f - 25.f * i, 0.18, 0.06), {15.0 + 0.25 * i}, 0.18f);
   return loop.Finish();
 }
+
+std::size_t MusicRecipes::LoopSize(int bpm) { return SoundBuffer::SizeFor(kRate, LoopSeconds(bpm)); }
 
 }  // namespace NALVEX::Gumbrawl

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace NALVEX::Gumbrawl {
@@ -24,6 +25,8 @@ class MusicRecipes {
   static std::vector<float> Fight();
   /// Darker and faster: four-on-the-floor, a growling bass, a pulsing lead and a tom fill.
   static std::vector<float> Boss();
+  /// How many samples the loop at `bpm` (one of the three above) makes, known without making it.
+  static std::size_t LoopSize(int bpm);
 };
 
 }  // namespace NALVEX::Gumbrawl

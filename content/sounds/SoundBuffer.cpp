@@ -14,9 +14,11 @@ namespace {
 constexpr double kSilence = 1e-5;
 }  // namespace
 
-SoundBuffer::SoundBuffer(int sampleRate, double seconds)
-    : sampleRate(sampleRate),
-      samples(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds * sampleRate)))) {}
+SoundBuffer::SoundBuffer(int sampleRate, double seconds) : sampleRate(sampleRate), samples(SizeFor(sampleRate, seconds)) {}
+
+std::size_t SoundBuffer::SizeFor(int sampleRate, double seconds) {
+  return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds * sampleRate)));
+}
 
 std::size_t SoundBuffer::Index(double seconds) const {
   const long i = std::lround(seconds * sampleRate);

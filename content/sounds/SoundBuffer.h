@@ -32,6 +32,8 @@ class SoundBuffer {
 
   /// A silent buffer of `seconds` (at least one sample).
   SoundBuffer(int sampleRate, double seconds);
+  /// How many samples a buffer of `seconds` holds: a recipe's length without making it.
+  static std::size_t SizeFor(int sampleRate, double seconds);
 
   int SampleRate() const { return sampleRate; }
   std::size_t Size() const { return samples.size(); }

@@ -101,6 +101,14 @@ double Throb(std::size_t i, std::size_t size, double cycles) {
   return 0.5 - 0.5 * std::cos(kTwoPi * cycles * double(i) / double(size));
 }
 
+// The one-shots' and loops' lengths, in seconds; the *Size functions read them too.
+constexpr float kCoinsLoop = 0.6f;
+constexpr double kWinSeconds = 1.45, kLoseSeconds = 1.65, kUnlockSeconds = 1.0;
+constexpr std::array<double, SoundRecipes::kButtonVariants> kButtonSeconds{0.045, 0.075, 0.075, 0.085, 0.06};
+constexpr float kRageLoop = 2.f;
+
+std::size_t Size(double seconds) { return SoundBuffer::SizeFor(kRate, seconds); }
+
 struct PunchVoice {
   float bodyHz, bodyEndHz, bodyDecay, thudCutoff, slapCentre, slapDecay, seconds;
   std::uint32_t seed;
@@ -182,7 +190,7 @@ std::vector<float> SoundRecipes::Blade(int variant) {
 }
 
 std::vector<float> SoundRecipes::Coins() {
-  constexpr float kLoop = 0.6f;
+  constexpr float kLoop = kCoinsLoop;
   struct Ping {
     float at, hz, level;
   };
@@ -198,7 +206,7 @@ std::vector<float> SoundRecipes::Coins() {
 }
 
 std::vector<float> SoundRecipes::Win() {
-  SoundBuffer out(kRate, 1.45);
+  SoundBuffer out(kRate, kWinSeconds);
   constexpr std::array<float, 4> kArpeggio{523.25f, 659.26f, 783.99f, 1046.5f};  // C5 E5 G5 C6
   for (std::size_t i = 0; i < kArpeggio.size(); ++i)
     AddNote(out, {.hz = kArpeggio[i], .at = 0.09 * double(i), .seconds = 0.5f, .level = 0.5f, .decay = 0.18f});
@@ -208,7 +216,7 @@ std::vector<float> SoundRecipes::Win() {
 }
 
 std::vector<float> SoundRecipes::Lose() {
-  SoundBuffer out(kRate, 1.65);
+  SoundBuffer out(kRate, kLoseSeconds);
   constexpr std::array<float, 3> kFigure{392.f, 311.13f, 293.66f};  // G4 Eb4 D4
   for (std::size_t i = 0; i < kFigure.size(); ++i)
     AddNote(out, {.hz = kFigure[i], .at = 0.22 * double(i), .seconds = 0.3f, .level = 0.5f, .decay = 0.25f,
@@ -220,7 +228,7 @@ std::vector<float> SoundRecipes::Lose() {
 }
 
 std::vector<float> SoundRecipes::Unlock() {
-  SoundBuffer out(kRate, 1.0);
+  SoundBuffer out(kRate, kUnlockSeconds);
   constexpr std::array<float, 6> kRise{1318.5f, 1661.2f, 1975.5f, 2637.f, 3322.4f, 3951.1f};  // E major, up
   for (std::size_t i = 0; i < kRise.size(); ++i)
     AddBell(out, kRise[i], 1.f - 0.08f * float(i), 0.04 * double(i), 0.25);
@@ -241,7 +249,7 @@ std::vector<float> SoundRecipes::Button(int variant) {
   PLATFORM_ASSERT(variant >= 0 && variant < kButtonVariants, "SoundRecipes::Button: variant is 0..4");
   switch (variant) {
     case 0: {  // a dry tick
-      SoundBuffer out(kRate, 0.045);
+      SoundBuffer out(kRate, kButtonSeconds[std::size_t(variant)]);
       std::vector<float> click = Noise(0.045, 907);
       Filter(click, Pass::Band, 3800.f, 1.4f);
       Envelope(click, 0.0003, 0.004);
@@ -252,7 +260,7 @@ std::vector<float> SoundRecipes::Button(int variant) {
     case 1:    // a blip up
     case 2: {  // and one down
       const bool up = variant == 1;
-      SoundBuffer out(kRate, 0.075);
+      SoundBuffer out(kRate, kButtonSeconds[std::size_t(variant)]);
       const float from = up ? 520.f : 1180.f, to = up ? 1040.f : 640.f;
       out.AddPartial({.frequency = from, .endFrequency = to, .amplitude = 1.f, .seconds = 0.07f,
                       .attack = 0.002f, .decay = 0.035f, .release = 0.01f});
@@ -261,14 +269,14 @@ std::vector<float> SoundRecipes::Button(int variant) {
       return Finish(out, 0.5f, 0.005);
     }
     case 3: {  // two quick rising blips
-      SoundBuffer out(kRate, 0.085);
+      SoundBuffer out(kRate, kButtonSeconds[std::size_t(variant)]);
       out.AddPartial({.frequency = 880.f, .seconds = 0.03f, .attack = 0.002f, .decay = 0.02f, .release = 0.006f});
       out.AddPartial({.frequency = 1320.f, .start = 0.042f, .seconds = 0.035f, .attack = 0.002f, .decay = 0.02f,
                       .release = 0.006f});
       return Finish(out, 0.5f, 0.005);
     }
     default: {  // a wooden knock
-      SoundBuffer out(kRate, 0.06);
+      SoundBuffer out(kRate, kButtonSeconds[std::size_t(variant)]);
       out.AddPartial({.frequency = 620.f, .seconds = 0.06f, .attack = 0.0005f, .decay = 0.014f});
       out.AddPartial({.frequency = 1470.f, .amplitude = 0.6f, .seconds = 0.06f, .attack = 0.0005f, .decay = 0.009f});
       out.AddPartial({.frequency = 2350.f, .amplitude = 0.3f, .seconds = 0.06f, .attack = 0.0005f, .decay = 0.005f});
@@ -284,7 +292,7 @@ std::vector<float> SoundRecipes::Button(int variant) {
 std::vector<float> SoundRecipes::RageLoop() {
   // Every frequency and modulation makes whole cycles in the loop's 2 s (multiples of 0.5 Hz),
   // so the sum is periodic; attack and release are off so nothing marks the seam.
-  constexpr float kLoop = 2.f;
+  constexpr float kLoop = kRageLoop;
   constexpr double kThrobs = 6.0;  // 3 a second
   SoundBuffer out(kRate, kLoop);
   const Partial steady{.seconds = kLoop, .attack = 0.f, .release = 0.f};
@@ -326,5 +334,24 @@ std::vector<float> SoundRecipes::RageLoop() {
   out.Normalize(0.5f);
   return std::move(out.Samples());
 }
+
+
+std::size_t SoundRecipes::PunchSize(int variant) {
+  PLATFORM_ASSERT(variant >= 0 && variant < kPunchVariants, "SoundRecipes::PunchSize: variant is 0..3");
+  return Size(kPunches[static_cast<std::size_t>(variant)].seconds);
+}
+std::size_t SoundRecipes::BladeSize(int variant) {
+  PLATFORM_ASSERT(variant >= 0 && variant < kBladeVariants, "SoundRecipes::BladeSize: variant is 0..2");
+  return Size(kBlades[static_cast<std::size_t>(variant)].seconds);
+}
+std::size_t SoundRecipes::ButtonSize(int variant) {
+  PLATFORM_ASSERT(variant >= 0 && variant < kButtonVariants, "SoundRecipes::ButtonSize: variant is 0..4");
+  return Size(kButtonSeconds[static_cast<std::size_t>(variant)]);
+}
+std::size_t SoundRecipes::CoinsSize() { return Size(kCoinsLoop); }
+std::size_t SoundRecipes::WinSize() { return Size(kWinSeconds); }
+std::size_t SoundRecipes::LoseSize() { return Size(kLoseSeconds); }
+std::size_t SoundRecipes::UnlockSize() { return Size(kUnlockSeconds); }
+std::size_t SoundRecipes::RageLoopSize() { return Size(kRageLoop); }
 
 }  // namespace NALVEX::Gumbrawl

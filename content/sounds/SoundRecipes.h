@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace NALVEX::Gumbrawl {
@@ -29,6 +30,16 @@ class SoundRecipes {
   static std::vector<float> Button(int variant);
   /// A 2 s loop of a low growl that throbs three times a second.
   static std::vector<float> RageLoop();
+
+  /// How many samples each recipe above makes, known without making them.
+  static std::size_t PunchSize(int variant);
+  static std::size_t BladeSize(int variant);
+  static std::size_t ButtonSize(int variant);
+  static std::size_t CoinsSize();
+  static std::size_t WinSize();
+  static std::size_t LoseSize();
+  static std::size_t UnlockSize();
+  static std::size_t RageLoopSize();
 };
 
 }  // namespace NALVEX::Gumbrawl

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClipRegistry.h"
 #include "platform/audio/AudioSynth.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -52,6 +53,45 @@ TEST(AudioClipTest, Int16SamplesAndLengths) {
   EXPECT_EQ(AudioClip::FromInt16("none", 8000, {}), nullptr);
   EXPECT_NE(clip->Serial(), AudioClip::FromInt16("pcm", 8000, pcm)->Serial())
       << "two clips never share a serial, even with one name";
+}
+
+TEST(AudioClipTest, DeferredClipIsTimedAtOnceAndMadeOnFirstRead) {
+  int renders = 0;
+  auto clip = AudioClip::Deferred("later", 8000, 3, [&] {
+    ++renders;
+    return std::vector<float>{0.f, 0.25f, 0.f};
+  });
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->SampleCount(), 3u);
+  EXPECT_DOUBLE_EQ(clip->Length(), 3.0 / 8000.0);
+  EXPECT_FALSE(clip->HasSamples());
+  EXPECT_EQ(renders, 0) << "knowing the length makes no samples";
+  EXPECT_FLOAT_EQ(clip->Samples()[1], 0.25f);
+  EXPECT_EQ(clip->Samples().size(), 3u);
+  EXPECT_TRUE(clip->HasSamples());
+  EXPECT_EQ(renders, 1) << "made once";
+
+  {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Deferred("none", 8000, 0, [] { return std::vector<float>{}; }), nullptr);
+    EXPECT_EQ(AudioClip::Deferred("slow", 999, 4, [] { return std::vector<float>(4); }), nullptr);
+    EXPECT_TRUE(log.Contains("AudioClip 'none': no samples") && log.Contains("sample rate 999"));
+  }
+
+  // A recipe that breaks its own length, or makes a NaN, is a programmer error; the clip still
+  // holds exactly its length, every sample finite.
+  std::vector<std::string> failures;
+  auto previous = Assert::SetHook([&](std::string_view m, const char*, int) { failures.emplace_back(m); });
+  auto shortClip = AudioClip::Deferred("short", 8000, 4, [] { return std::vector<float>{0.5f}; });
+  auto nanClip = AudioClip::Deferred("nan", 8000, 2, [] {
+    return std::vector<float>{std::numeric_limits<float>::quiet_NaN(), 0.f};
+  });
+  EXPECT_EQ(shortClip->Samples(), (std::vector<float>{0.5f, 0.f, 0.f, 0.f}));
+  EXPECT_EQ(nanClip->Samples(), (std::vector<float>{0.f, 0.f}));
+  Assert::SetHook(std::move(previous));
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_NE(failures[0].find("'short' rendered 1 samples, not 4"), std::string::npos) << failures[0];
+  EXPECT_NE(failures[1].find("'nan'"), std::string::npos) << failures[1];
 }
 
 TEST(AudioClipTest, RegistryFindsReplacesAndForgets) {

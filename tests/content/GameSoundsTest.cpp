@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClipRegistry.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "sounds/GameSounds.h"
@@ -102,7 +103,10 @@ class GameSoundsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     AudioClipRegistry::Clear();
     RegisterGameSounds();
-    for (std::string_view name : GameSounds::kAll) made.push_back(AudioClipRegistry::Find(name));
+    for (std::string_view name : GameSounds::kAll) {
+      made.push_back(AudioClipRegistry::Find(name));
+      if (made.back() && made.back()->HasSamples()) madeAtStart.emplace_back(name);
+    }
     AudioClipRegistry::Clear();
   }
   static void TearDownTestSuite() { made.clear(); }
@@ -113,6 +117,7 @@ class GameSoundsTest : public ::testing::Test {
   void TearDown() override { AudioClipRegistry::Clear(); }
 
   static inline std::vector<Clip> made;
+  static inline std::vector<std::string> madeAtStart;  // clips whose samples registering made
 
   static const Samples& Of(std::string_view name) {
     const Clip clip = AudioClipRegistry::Find(name);
@@ -151,6 +156,23 @@ TEST_F(GameSoundsTest, EveryNameIsRegisteredOnceAsAMonoClipAtTheGameRate) {
   RegisterGameSounds();
   EXPECT_EQ(AudioClipRegistry::Find(GameSounds::kWin), win);
   EXPECT_EQ(AudioClipRegistry::Find(GameSounds::kLose)->SampleRate(), 8000);
+}
+
+TEST_F(GameSoundsTest, RegisteringMakesNoSamplesAndEachLengthIsWhatItsRecipeMakes) {
+  EXPECT_TRUE(madeAtStart.empty()) << madeAtStart.front() << " was synthesised at registration";
+  // The lengths players time sounds by were known before any sample existed: each must be the
+  // recipe's own (a deferred clip asserts on a mismatch, so read them under a hook).
+  std::vector<std::string> failures;
+  auto previous = platform::Assert::SetHook([&](std::string_view m, const char*, int) { failures.emplace_back(m); });
+  for (std::string_view name : GameSounds::kAll) {
+    const Clip clip = AudioClipRegistry::Find(name);
+    ASSERT_NE(clip, nullptr) << name;
+    const std::size_t length = clip->SampleCount();
+    EXPECT_EQ(Of(name).size(), length) << name;
+    EXPECT_TRUE(clip->HasSamples()) << name;
+  }
+  platform::Assert::SetHook(std::move(previous));
+  EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 TEST_F(GameSoundsTest, LengthsSuitEachKindOfSound) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,14 +25,26 @@ class AudioClip {
   /// A clip of signed 16-bit samples, shared while held.
   static std::shared_ptr<const AudioClip> FromInt16(std::string name, int sampleRate,
                                                     std::span<const std::int16_t> samples);
+  /// A clip whose length is known now and whose samples `render` makes the first time they are
+  /// read (a device uploading it), so a run that never plays sound never makes them; everything
+  /// that times a clip reads only its length. `render` must return `sampleCount` finite samples
+  /// (asserted). Nullptr and a log line for no samples or a bad rate, as above.
+  static std::shared_ptr<const AudioClip> Deferred(std::string name, int sampleRate, std::size_t sampleCount,
+                                                   std::function<std::vector<float>()> render);
 
   const std::string& Name() const { return name; }
   /// Samples per second.
   int SampleRate() const { return sampleRate; }
-  std::size_t SampleCount() const { return samples.size(); }
+  std::size_t SampleCount() const { return count; }
   /// Real seconds the clip lasts at pitch 1.
-  double Length() const { return static_cast<double>(samples.size()) / sampleRate; }
-  const std::vector<float>& Samples() const { return samples; }
+  double Length() const { return static_cast<double>(count) / sampleRate; }
+  /// The samples, made now if the clip was deferred and they were never read.
+  const std::vector<float>& Samples() const {
+    if (render) Render();
+    return samples;
+  }
+  /// False while a deferred clip's samples are still unmade.
+  bool HasSamples() const { return !render; }
   /// Unique for the process's life (clips never share one); outputs key their buffers by it.
   std::uint64_t Serial() const { return serial; }
 
@@ -39,11 +52,16 @@ class AudioClip {
   AudioClip& operator=(const AudioClip&) = delete;
 
  private:
-  AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+  AudioClip(std::string name, int sampleRate, std::size_t count, std::vector<float> samples,
+            std::function<std::vector<float>()> render);
+  void Render() const;
 
   std::string name;
   int sampleRate;
-  std::vector<float> samples;
+  std::size_t count;
+  // Main thread only, like the registry: made once, on first read.
+  mutable std::vector<float> samples;
+  mutable std::function<std::vector<float>()> render;
   std::uint64_t serial;
 };
 
