@@ -179,3 +179,42 @@ TEST(NavMeshBuild, ThirtyMetreArenaBuildsInMilliseconds) {
   NavPath path;
   EXPECT_TRUE(mesh.CalculatePath({-13.f, 0.f, -13.f}, {13.f, 0.f, 13.f}, path));
 }
+
+// The game builds the same scene each time it leaves the menu: the second build of one input
+// reuses the first one's packed mesh, and walks exactly as a fresh build does.
+TEST(NavMeshBuild, TheSameInputReusesItsMeshAndAnyChangeBuildsAfresh) {
+  Engine engine(Engine::Def{});
+  struct Built {
+    NavMeshBuildResult result;
+    std::vector<glm::vec3> corners;
+    std::optional<glm::vec3> nearest;
+  };
+  const auto build = [&](float pillarX, float agentRadius) {
+    Scene& scene = engine.LoadScene("Arena", [](Scene&) {});
+    NavMesh& mesh = scene.Service<NavMesh>();
+    mesh.AddWalkableBox({0.f, -0.25f, 0.f}, {24.f, 0.5f, 24.f});
+    mesh.AddObstacleBox({pillarX, 1.f, 0.f}, {2.f, 2.f, 8.f}, glm::angleAxis(0.4f, glm::vec3(0.f, 1.f, 0.f)));
+    NavMeshBuildSettings settings;
+    settings.agentRadius = agentRadius;
+    Built b{mesh.Build(settings), {}, mesh.FindNearest({pillarX + 1.2f, 0.f, 0.f})};
+    NavPath path;
+    EXPECT_TRUE(mesh.CalculatePath({-10.f, 0.f, 0.5f}, {10.f, 0.f, -0.5f}, path));
+    b.corners = path.Corners();
+    return b;
+  };
+  // Inputs no other test builds, so the first build of each is fresh.
+  const Built first = build(0.37f, 0.45f);
+  const Built again = build(0.37f, 0.45f);
+  const Built moved = build(0.41f, 0.45f);
+  const Built wider = build(0.37f, 0.65f);
+  ASSERT_TRUE(first.result && again.result && moved.result && wider.result);
+  EXPECT_FALSE(first.result.reused);
+  EXPECT_TRUE(again.result.reused);
+  EXPECT_FALSE(moved.result.reused) << "an obstacle moved";
+  EXPECT_FALSE(wider.result.reused) << "a setting changed";
+  EXPECT_EQ(again.result.polygonCount, first.result.polygonCount);
+  EXPECT_EQ(again.result.gridWidth, first.result.gridWidth);
+  EXPECT_EQ(again.corners, first.corners);
+  EXPECT_EQ(again.nearest, first.nearest);
+  EXPECT_NE(wider.corners, first.corners) << "the wider agent keeps further from the pillar";
+}

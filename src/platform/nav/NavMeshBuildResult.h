@@ -13,6 +13,9 @@ struct NavMeshBuildResult {
   /// Voxel grid of the build, in cells.
   int gridWidth = 0;
   int gridDepth = 0;
+  /// True when an earlier build of the very same geometry and settings in this process was
+  /// reused: the same packed mesh, byte for byte, without voxelising again.
+  bool reused = false;
   /// Wall-clock time of the build, in milliseconds.
   double buildMilliseconds = 0.0;
 

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -52,6 +54,38 @@ NavMeshBuildResult Fail(NavMeshBuildResult result, const std::string& step, cons
   return result;
 }
 
+bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+  return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+         a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+         a.regionMinSize == b.regionMinSize && a.regionMergeSize == b.regionMergeSize &&
+         a.edgeMaxLength == b.edgeMaxLength && a.edgeMaxError == b.edgeMaxError &&
+         a.detailSampleDistance == b.detailSampleDistance && a.detailSampleMaxError == b.detailSampleMaxError &&
+         a.queryExtents == b.queryExtents && a.maxSearchNodes == b.maxSearchNodes;
+}
+
+// The packed tiles of recent builds, by their whole input: a scene built again (each return
+// from the menu) gets the very bytes the voxel pipeline made, without running it. Main thread.
+struct CachedBuild {
+  NavMeshBuildSettings settings;
+  NavGeometry geometry;
+  std::vector<unsigned char> data;  // as dtCreateNavMeshData packed it, before Detour linked it
+  int polygonCount = 0, gridWidth = 0, gridDepth = 0;
+};
+// A few inputs: the game has one scene with a mesh; tests build many small ones.
+constexpr std::size_t kCachedBuilds = 4;
+std::deque<CachedBuild>& Cache() {
+  static std::deque<CachedBuild> cache;
+  return cache;
+}
+
+const CachedBuild* FindCached(const NavGeometry& geometry, const NavMeshBuildSettings& s) {
+  for (const CachedBuild& c : Cache())
+    if (SameSettings(c.settings, s) && c.geometry.Vertices() == geometry.Vertices() &&
+        c.geometry.Indices() == geometry.Indices() && c.geometry.Walkable() == geometry.Walkable())
+      return &c;
+  return nullptr;
+}
+
 std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxSlopeDegrees) {
   const float minUp = std::cos(maxSlopeDegrees / 180.f * std::numbers::pi_v<float>);
   const auto& v = geometry.Vertices();
@@ -70,6 +104,33 @@ std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxS
     if (len > 0.f && n[1] / len > minUp) areas[t] = RC_WALKABLE_AREA;
   }
   return areas;
+}
+
+// Hands `data` (dtAlloc'd; taken in every case) to a new Detour mesh and query in `runtime`.
+NavMeshBuildResult Load(NavMeshBuildResult result, unsigned char* data, int dataSize, const NavGeometry& geometry,
+                        const NavMeshBuildSettings& s, NavRuntime& runtime, const BuildContext& ctx,
+                        std::chrono::steady_clock::time_point started) {
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    // A mesh that failed to load never took the data.
+    dtFreeNavMesh(mesh);
+    dtFree(data);
+    return Fail(result, "loading the mesh data failed", ctx);
+  }
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  if (!query || dtStatusFailed(query->init(mesh, s.maxSearchNodes))) {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    return Fail(result, "setting up path search failed", ctx);
+  }
+  NavGroundHeights ground;
+  ground.Build(geometry, std::cos(s.agentMaxSlope / 180.f * std::numbers::pi_v<float>));
+  runtime.Reset(mesh, query, s, std::move(ground));
+
+  result.ok = true;
+  result.buildMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  return result;
 }
 
 }  // namespace
@@ -101,6 +162,17 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
 
   if (const std::string bad = CheckSettings(s); !bad.empty()) return Fail(result, "bad settings: " + bad, ctx);
   if (geometry.Empty()) return Fail(result, "no input geometry: add ground before building", ctx);
+  if (const CachedBuild* cached = FindCached(geometry, s)) {
+    result.polygonCount = cached->polygonCount;
+    result.gridWidth = cached->gridWidth;
+    result.gridDepth = cached->gridDepth;
+    result.reused = true;
+    const int size = static_cast<int>(cached->data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(cached->data.size(), DT_ALLOC_PERM));
+    if (!data) return Fail(result, "could not allocate the mesh data", ctx);
+    std::memcpy(data, cached->data.data(), cached->data.size());
+    return Load(result, data, size, geometry, s, runtime, ctx, started);
+  }
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -198,28 +270,11 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail(result, "packing the mesh data failed", ctx);
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    // A mesh that failed to load never took the data.
-    dtFreeNavMesh(mesh);
-    dtFree(data);
-    return Fail(result, "loading the mesh data failed", ctx);
-  }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(mesh, s.maxSearchNodes))) {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    return Fail(result, "setting up path search failed", ctx);
-  }
-  NavGroundHeights ground;
-  ground.Build(geometry, std::cos(s.agentMaxSlope / 180.f * std::numbers::pi_v<float>));
-  runtime.Reset(mesh, query, s, std::move(ground));
-
-  result.ok = true;
   result.polygonCount = pmesh->npolys;
-  result.buildMilliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  return result;
+  if (Cache().size() == kCachedBuilds) Cache().pop_front();
+  Cache().push_back({s, geometry, std::vector<unsigned char>(data, data + dataSize), result.polygonCount,
+                     result.gridWidth, result.gridDepth});
+  return Load(result, data, dataSize, geometry, s, runtime, ctx, started);
 }
 
 }  // namespace platform
