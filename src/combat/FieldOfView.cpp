@@ -45,7 +45,8 @@ void FieldOfView::FindVisibleTargets() {
   const platform::Transform& self = GetTransform();
   const glm::vec3 origin = self.Position();
   const glm::vec3 forward = self.Forward();
-  for (platform::Collider* collider : platform::Physics::OverlapSphere(GetScene(), origin, viewRadius, targetMask)) {
+  platform::Physics::OverlapSphere(GetScene(), origin, viewRadius, overlaps, targetMask);
+  for (platform::Collider* collider : overlaps) {
     platform::SceneObject& candidate = collider->Object();
     const glm::vec3 offset = candidate.GetTransform().Position() - origin;
     const float distance = glm::length(offset);

@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -42,4 +43,8 @@ class FieldOfView : public platform::Component {
  protected:
   /// Starts the search routine; the first search comes 0.2 scaled seconds later.
   void OnStart() override;
+
+ private:
+  // The overlap query's answer, kept so a search every few frames allocates nothing.
+  std::vector<platform::Collider*> overlaps;
 };

@@ -158,6 +158,14 @@ void ParticleSystem::Spawn(int count) {
       0, std::ptrdiff_t(settings.maxParticles) - std::ptrdiff_t(runtime.particles.size())));
   count = std::min(count, room);
   if (count <= 0) return;
+  if (runtime.particles.capacity() == 0) {
+    // Room once for as many as can live at a time (the bursts, plus the rate over the longest
+    // life), so emission does not grow the buffer step by step in the frames after a hit.
+    double peak = std::max(1.f, std::max(settings.startLifetime.min, settings.startLifetime.max)) *
+                      std::max(0.f, settings.rateOverTime) + 1.0;
+    for (const Burst& b : settings.bursts) peak += std::max(0, b.count);
+    runtime.particles.reserve(static_cast<std::size_t>(std::min(peak, double(settings.maxParticles))));
+  }
   const Transform& t = GetTransform();
   const bool world = settings.space == Space::World;
   const glm::quat rotation = t.Rotation();

@@ -21,6 +21,9 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(Scene& scene, glm::vec3 center, float radius,
                                               LayerMask mask = LayerMask::All(),
                                               QueryTriggers triggers = QueryTriggers::Collide);
+  /// The same into `out` (cleared first): no allocation once `out` has grown to the answer.
+  static void OverlapSphere(Scene& scene, glm::vec3 center, float radius, std::vector<Collider*>& out,
+                            LayerMask mask = LayerMask::All(), QueryTriggers triggers = QueryTriggers::Collide);
   /// Closest hit within `maxDistance` world units; a shape containing the origin is not hit.
   static bool Raycast(Scene& scene, glm::vec3 origin, glm::vec3 direction,
                       float maxDistance = PhysicsWorld::kMaxRayDistance,

@@ -125,6 +125,7 @@ struct PhysicsWorld::Impl {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   std::uint64_t nextJoinOrder = 0;
+  std::vector<PhysicsBody*> overlapFound;  // the overlap query's scratch, reused
 
   Impl() { broadphase.m_deferedcollide = true; }
 
@@ -198,7 +199,9 @@ bool Passes(const btBroadphaseProxy* proxy, const QueryFilter& f) {
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
   const btCollisionObject* query = nullptr;
-  std::vector<PhysicsBody*> found;
+  std::vector<PhysicsBody*>& found;
+
+  explicit OverlapCallback(std::vector<PhysicsBody*>& found) : found(found) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, filter); }
 
@@ -295,11 +298,18 @@ void PhysicsWorld::SyncAll() {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
                                                    QueryTriggers triggers) {
   std::vector<Collider*> out;
+  OverlapSphere(center, radius, out, mask, triggers);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                 QueryTriggers triggers) {
+  out.clear();
   if (!IsFinite(center) || !std::isfinite(radius)) {
     Log::Write("OverlapSphere: centre or radius is not finite; nothing found");
-    return out;
+    return;
   }
-  if (radius <= 0.f || mask == LayerMask::None()) return out;
+  if (radius <= 0.f || mask == LayerMask::None()) return;
   SyncAll();
 
   btSphereShape sphere(radius);
@@ -310,7 +320,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
   at.setOrigin(ToBt(center));
   query.setWorldTransform(at);
 
-  OverlapCallback cb;
+  impl->overlapFound.clear();
+  OverlapCallback cb(impl->overlapFound);
   cb.m_collisionFilterGroup = kAllGroups;
   cb.filter = {mask, triggers, nullptr};
   cb.query = &query;
@@ -321,9 +332,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
   std::sort(cb.found.begin(), cb.found.end(), [](const PhysicsBody* a, const PhysicsBody* b) {
     return a->collider->joinOrder < b->collider->joinOrder;
   });
-  out.reserve(cb.found.size());
   for (PhysicsBody* body : cb.found) out.push_back(body->collider);
-  return out;
 }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

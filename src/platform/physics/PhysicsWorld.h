@@ -57,6 +57,9 @@ class PhysicsWorld : public SceneService {
   std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
                                        LayerMask mask = LayerMask::All(),
                                        QueryTriggers triggers = QueryTriggers::Collide);
+  /// The same into `out` (cleared first), so a caller asking every few frames keeps one buffer.
+  void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = LayerMask::All(),
+                     QueryTriggers triggers = QueryTriggers::Collide);
 
   /// Closest collider along the ray within `maxDistance` world units, filling `hit` if given.
   /// A shape that contains the origin is not hit (the ray leaves it without crossing its
