@@ -83,8 +83,9 @@ ParticleSystem::ParticleSystem() { CheckDef(settings); }
 
 ParticleSystem::ParticleSystem(Def def) : settings(std::move(def)) { CheckDef(settings); }
 
-std::vector<ParticleSystem*> ParticleSystem::Children() const {
-  std::vector<ParticleSystem*> out = Object().GetComponentsInChildren<ParticleSystem>();
+const std::vector<ParticleSystem*>& ParticleSystem::Children() const {
+  std::vector<ParticleSystem*>& out = runtime.children;
+  Object().GetComponentsInChildren(out);
   std::erase(out, this);
   return out;
 }

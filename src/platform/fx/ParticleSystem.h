@@ -133,6 +133,7 @@ class ParticleSystem : public Component {
   struct Runtime {
     std::vector<Particle> particles;
     std::vector<char> burstDone;  // per burst, this cycle
+    mutable std::vector<ParticleSystem*> children;  // Children()'s buffer
     double time = 0.0;
     double carry = 0.0;           // the fraction of a particle the rate owes
     std::uint64_t startFrame = 0;
@@ -144,7 +145,9 @@ class ParticleSystem : public Component {
     Runtime& operator=(const Runtime&) { return *this; }
   };
 
-  std::vector<ParticleSystem*> Children() const;
+  /// The effects below this one, in a buffer of its own (valid until the next call): a
+  /// played-out check every frame allocates nothing.
+  const std::vector<ParticleSystem*>& Children() const;
   void PlayOwn();
   void StopOwn(StopBehavior behavior);
   void Spawn(int count);

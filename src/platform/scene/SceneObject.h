@@ -113,6 +113,12 @@ class SceneObject : public Trackable {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  /// The same into `out` (cleared first), for callers that keep one buffer.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
   /// Calls the operation `name` on every component of this object that registered it, in
@@ -130,7 +136,8 @@ class SceneObject : public Trackable {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& c : components)
+      if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying) out.push_back(t);
     for (Transform* child : transform.Children())
       child->Object().CollectInChildren(out, includeInactive);
   }
