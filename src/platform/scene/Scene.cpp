@@ -274,8 +274,8 @@ void Scene::EndOfFrame() {
 
   // OnDestroy may destroy more; keep going until the queues are empty.
   while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
-    auto comps = std::move(componentDestroyQueue);
-    componentDestroyQueue.clear();
+    std::vector<Ref<Component>>& comps = destroyingComponents;
+    comps.swap(componentDestroyQueue);
     for (auto& ref : comps) {
       Component* c = ref.Get();
       if (!c) continue;
@@ -285,10 +285,12 @@ void Scene::EndOfFrame() {
                              [&](const auto& p) { return p.get() == c; });
       if (it != owner.components.end()) owner.components.erase(it);
     }
-    auto objs = std::move(destroyQueue);
-    destroyQueue.clear();
+    comps.clear();
+    std::vector<Ref<SceneObject>>& objs = destroyingObjects;
+    objs.swap(destroyQueue);
     for (auto& ref : objs)
       if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    objs.clear();
   }
   if (componentsDirty) {
     std::erase(components, nullptr);

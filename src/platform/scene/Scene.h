@@ -166,6 +166,9 @@ class Scene {
   std::uint64_t objectsMade = 0;
   std::vector<Ref<SceneObject>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
+  // What EndOfFrame is destroying, swapped with the queues so both keep their room.
+  std::vector<Ref<SceneObject>> destroyingObjects;
+  std::vector<Ref<Component>> destroyingComponents;
   struct DelayedDestroy {
     Ref<SceneObject> object;
     double due;
