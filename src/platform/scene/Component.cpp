@@ -13,6 +13,8 @@ Component::Component(const Component& other)
       typeName(other.typeName),
       cloner(other.cloner),
       kind(other.kind),
+      hasUpdate(other.hasUpdate),
+      hasLateUpdate(other.hasLateUpdate),
       calls(other.calls),
       enabled(other.enabled) {}
 

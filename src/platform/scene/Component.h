@@ -136,6 +136,8 @@ class Component : public Trackable {
   std::string_view typeName;
   Cloner cloner = nullptr;
   std::uint32_t kind = 0;  // ComponentCast's number of the concrete class
+  bool hasUpdate = true;      // has an OnUpdate of its own (HookOverrides)
+  bool hasLateUpdate = true;  // has an OnLateUpdate of its own
   std::map<std::string, std::function<void(Component&, const CallArg&)>, std::less<>> calls;
   std::uint64_t creationOrder = 0;
   bool enabled = true;

@@ -248,7 +248,7 @@ void Scene::UpdateAll() {
   const std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components[i];
-    if (c && c->started && c->IsActiveAndEnabled()) c->OnUpdate();
+    if (c && c->hasUpdate && c->started && c->IsActiveAndEnabled()) c->OnUpdate();
   }
 }
 
@@ -261,7 +261,7 @@ void Scene::LateUpdateAll() {
   const std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components[i];
-    if (c && c->started && c->IsActiveAndEnabled()) c->OnLateUpdate();
+    if (c && c->hasLateUpdate && c->started && c->IsActiveAndEnabled()) c->OnLateUpdate();
   }
 }
 

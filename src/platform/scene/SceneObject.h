@@ -17,6 +17,24 @@ class Scene;
 /// Returns a class name without namespaces or template arguments, for logs and dumps.
 std::string_view ShortTypeName(const std::type_info& type);
 
+/// Whether class T has its own OnUpdate / OnLateUpdate (or a base between it and Component
+/// has): the frame steps skip calling the empty ones. A final class is taken to have both.
+template <class T, bool = std::is_final_v<T>>
+struct HookOverrides {
+  // Derived from T to be allowed to name its protected hooks; never made.
+  struct Probe : T {
+    static constexpr bool update = !std::is_same_v<decltype(&Probe::OnUpdate), void (Component::*)()>;
+    static constexpr bool lateUpdate = !std::is_same_v<decltype(&Probe::OnLateUpdate), void (Component::*)()>;
+  };
+  static constexpr bool update = Probe::update;
+  static constexpr bool lateUpdate = Probe::lateUpdate;
+};
+template <class T>
+struct HookOverrides<T, true> {
+  static constexpr bool update = true;
+  static constexpr bool lateUpdate = true;
+};
+
 /// A node of a scene: a name, an active flag, a physics layer (0-31), one Transform and
 /// components. Made by Scene::CreateObject or Scene::Instantiate; owned by its scene.
 class SceneObject : public Trackable {
@@ -53,9 +71,13 @@ class SceneObject : public Trackable {
                   "components must be copy-constructible so template objects can be copied");
     auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
     T& ref = *owned;
-    ref.typeName = ShortTypeName(typeid(T));
-    ref.kind = ComponentCast::KindOf<T>();
-    ref.cloner = [](const Component& c) -> std::unique_ptr<Component> {
+    // Through the base: a component's own field of the same name must not catch these.
+    Component& base = ref;
+    base.typeName = ShortTypeName(typeid(T));
+    base.kind = ComponentCast::KindOf<T>();
+    base.hasUpdate = HookOverrides<T>::update;
+    base.hasLateUpdate = HookOverrides<T>::lateUpdate;
+    base.cloner = [](const Component& c) -> std::unique_ptr<Component> {
       return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
     };
     Attach(std::move(owned));
