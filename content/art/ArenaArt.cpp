@@ -46,12 +46,21 @@ class Layout {
     if (hi.x - lo.x > 1e-4f && hi.y - lo.y > 1e-4f) rects[static_cast<std::size_t>(layer)].push_back({lo, hi});
   }
 
+  // Strips across the whole ground (a line of joints as one rectangle, not one a repeat: the
+  // software rasteriser pays for every triangle it sets up).
+  void AcrossX(int layer, float y0, float y1) { Add(layer, {-half.x, y0}, {half.x, y1}); }
+  void AcrossY(int layer, float x0, float x1) { Add(layer, {x0, -half.y}, {x1, half.y}); }
+
   // Calls `repeat(origin, i, j)` for every repeat of `tile` that touches the ground.
   template <class F>
   void EachRepeat(float tile, F repeat) const {
-    const int ni = static_cast<int>(std::ceil(half.x / tile)), nj = static_cast<int>(std::ceil(half.y / tile));
-    for (int j = -nj; j < nj; ++j)
-      for (int i = -ni; i < ni; ++i) repeat(glm::vec2(static_cast<float>(i), static_cast<float>(j)) * tile, i, j);
+    const glm::ivec2 n = -FirstRepeat(tile);
+    for (int j = -n.y; j < n.y; ++j)
+      for (int i = -n.x; i < n.x; ++i) repeat(glm::vec2(static_cast<float>(i), static_cast<float>(j)) * tile, i, j);
+  }
+  // The (i, j) of the first repeat EachRepeat visits.
+  glm::ivec2 FirstRepeat(float tile) const {
+    return -glm::ivec2(static_cast<int>(std::ceil(half.x / tile)), static_cast<int>(std::ceil(half.y / tile)));
   }
 
   std::shared_ptr<const platform::Mesh> Mesh(const std::string& name, int layer) const {
@@ -85,11 +94,12 @@ constexpr int kJoint = 3;
 // Boards along x, `rows` to a repeat, each a repeat long and staggered from row to row.
 void Boards(Layout& layout, float tile, int rows, float joint) {
   const float h = tile / static_cast<float>(rows);
+  const int first = layout.FirstRepeat(tile).x;
   layout.EachRepeat(tile, [&](glm::vec2 o, int i, int j) {
     for (int r = 0; r < rows; ++r) {
       const float y0 = o.y + r * h;
       const float cut = tile * static_cast<float>((r * 3) % 7) / 7.f;
-      layout.Add(kJoint, {o.x, y0}, {o.x + tile, y0 + joint});
+      if (i == first) layout.AcrossX(kJoint, y0, y0 + joint);
       layout.Add(kJoint, {o.x + cut, y0 + joint}, {o.x + cut + joint, y0 + h});
       // Left of the cut the board that began in the repeat before; right of it this one's.
       const int before = static_cast<int>(Noise(i - 1, j * rows + r, 1) * 3.f);
@@ -102,12 +112,14 @@ void Boards(Layout& layout, float tile, int rows, float joint) {
 
 void Tiles(Layout& layout, float tile, int across, float grout) {
   const float s = tile / static_cast<float>(across);
+  const glm::ivec2 first = layout.FirstRepeat(tile);
+  // Grout lines run the whole ground; where two cross they overlap in the one colour.
   layout.EachRepeat(tile, [&](glm::vec2 o, int i, int j) {
     for (int b = 0; b < across; ++b) {
-      layout.Add(kJoint, o + glm::vec2(0.f, b * s), o + glm::vec2(tile, b * s + grout));
+      if (i == first.x) layout.AcrossX(kJoint, o.y + b * s, o.y + b * s + grout);
+      if (j == first.y) layout.AcrossY(kJoint, o.x + b * s, o.x + b * s + grout);
       for (int a = 0; a < across; ++a) {
         const glm::vec2 lo = o + glm::vec2(a * s, b * s);
-        layout.Add(kJoint, lo + glm::vec2(0.f, grout), lo + glm::vec2(grout, s));
         const int tone = std::min(2, static_cast<int>(Noise(i * across + a, j * across + b, 3) * 3.f));
         layout.Add(tone, lo + glm::vec2(grout), lo + glm::vec2(s));
       }

@@ -52,6 +52,8 @@ void Scenery(platform::Scene& scene, const std::string& name, platform::Transfor
   renderer.mesh = batch.BuildMesh(name);
   auto material = std::make_shared<platform::Material>(name, std::string(shader));
   material->SetMainTexture(batch.BuildPalette(name + "Palette"));
+  // Each piece is one palette cell: read at the corners, not at every pixel.
+  material->SetFloat(platform::Material::kPerVertexTextureProperty, 1.f);
   renderer.SetSharedMaterials({material});
 }
 

@@ -18,6 +18,9 @@ class Material {
   static constexpr std::string_view kMainTexture = "_MainTex";
   /// The shader a new material uses: lit by the sun and ambient light, fogged, texture × colour.
   static constexpr std::string_view kDefaultShader = "lit";
+  /// A float that, above 0, says the main texture is one colour across each triangle (a
+  /// palette whose cell every corner points at), so a renderer may read it per vertex.
+  static constexpr std::string_view kPerVertexTextureProperty = "_PerVertexTexture";
 
   /// A white, untextured material with the default shader.
   Material() = default;

@@ -25,9 +25,10 @@ namespace platform {
 
 namespace {
 
-// Two builds of one program: TEXTURED samples the material's texture; without it (most of
-// the game's surfaces) no texture is read at all, which a software rasteriser pays per pixel.
-// Sunlight is worked out per vertex, fog per pixel.
+// Three builds of one program: TEXTURED samples the material's texture per pixel; without it
+// (most of the game's surfaces) no texture is read at all, which a software rasteriser pays per
+// pixel; VERTEX_TEXTURE reads it once per vertex, for textures that are one colour over each
+// triangle (a palette). Sunlight is worked out per vertex, fog per pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,6 +45,10 @@ out vec3 vLight;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef VERTEX_TEXTURE
+uniform sampler2D uTexture;
+out vec4 vTint;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -52,6 +57,9 @@ void main() {
   vLight = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
 #ifdef TEXTURED
   vUv = aUv;
+#endif
+#ifdef VERTEX_TEXTURE
+  vTint = textureLod(uTexture, aUv, 0.0);
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -66,6 +74,9 @@ in vec3 vLight;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef VERTEX_TEXTURE
+in vec4 vTint;
+#endif
 uniform vec4 uColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
@@ -74,6 +85,8 @@ out vec4 outColor;
 void main() {
 #ifdef TEXTURED
   vec4 albedo = texture(uTexture, vUv) * uColor;
+#elif defined(VERTEX_TEXTURE)
+  vec4 albedo = vTint * uColor;
 #else
   vec4 albedo = uColor;
 #endif
@@ -145,11 +158,11 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Build(std::string& error) {
-  for (int textured = 0; textured < 2; ++textured) {
-    const std::string head = textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
-    if (!lit[textured].Build(textured ? "lit textured" : "lit", (head + kLitVertex).c_str(),
-                             (head + kLitFragment).c_str(), error))
-      return false;
+  const char* const variants[][2] = {{"lit", ""}, {"lit textured", "#define TEXTURED\n"},
+                                      {"lit vertex-textured", "#define VERTEX_TEXTURE\n"}};
+  for (std::size_t i = 0; i < std::size(lit); ++i) {
+    const std::string head = std::string("#version 300 es\n") + variants[i][1];
+    if (!lit[i].Build(variants[i][0], (head + kLitVertex).c_str(), (head + kLitFragment).c_str(), error)) return false;
   }
   if (!flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
   constexpr int kSpot = 64;
@@ -205,7 +218,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   const Renderer& r = *item.renderer;
   const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
   const Material& m = *item.material;
-  GlProgram& program = lit[item.texture ? 1 : 0];
+  GlProgram& program = lit[!item.texture ? 0 : item.perVertex ? 2 : 1];
   if (current != &program) {
     program.Use();
     current = &program;
@@ -388,12 +401,14 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
     for (std::size_t i = 0; i < slots; ++i) {
       const Material* m = r->DrawnMaterial(i);
       if (!m || m->color.a <= 0.f) continue;
-      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure});
+      const bool perVertex = m->GetFloat(Material::kPerVertexTextureProperty) > 0.f;
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure, perVertex});
     }
   }
-  // Near to far so the depth test spares hidden pixels their shading, plain ones before textured.
+  // Near to far so the depth test spares hidden pixels their shading, plain ones (no texture
+  // read per pixel) before textured.
   std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    if ((a.texture != nullptr) != (b.texture != nullptr)) return a.texture == nullptr;
+    if (a.ReadsPerPixel() != b.ReadsPerPixel()) return !a.ReadsPerPixel();
     return a.distance < b.distance;
   });
   std::stable_sort(seeThrough.begin(), seeThrough.end(),

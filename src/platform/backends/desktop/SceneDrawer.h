@@ -61,6 +61,8 @@ class SceneDrawer {
     std::size_t subMesh;
     float distance;
     int figure;  // 0: none, else 1 + its index in `figures`
+    bool perVertex;  // the texture is read once per vertex
+    bool ReadsPerPixel() const { return texture && !perVertex; }
   };
   /// A skinned renderer's outermost object with every renderer under it (a fighter's body,
   /// limbs and props): drawn in its silhouette colour wherever something else hides it.
@@ -87,7 +89,7 @@ class SceneDrawer {
   GpuResources& resources;
   QuadBatch& quads;
   GlProgram& unlit;
-  GlProgram lit[2];  // plain, textured
+  GlProgram lit[3];  // plain, textured, textured per vertex
   GlProgram flat;
   const GlProgram* current = nullptr;
   unsigned shadowTexture = 0;
