@@ -147,6 +147,16 @@ std::vector<std::uint8_t> RoundSpot(int size, float hardness, bool whiteRgb) {
 constexpr std::array<glm::vec2, 4> kFullUv{glm::vec2(0.f, 0.f), glm::vec2(1.f, 0.f), glm::vec2(1.f, 1.f),
                                            glm::vec2(0.f, 1.f)};
 
+void DrawSubMesh(const GpuResources::MeshBuffers& buffers, const SubMesh& sub) {
+  glBindVertexArray(buffers.vertexArray);
+  {
+    const DriverAllocationScope driver;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit)
@@ -242,13 +252,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   }
   glStencilFunc(GL_ALWAYS, item.figure, 0xFF);
   const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
-  glBindVertexArray(buffers.vertexArray);
-  {
-    const DriverAllocationScope driver;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
-  }
-  glBindVertexArray(0);
+  DrawSubMesh(buffers, sub);
   ++stats.drawCalls;
   stats.triangles += sub.indexCount / 3;
 }
@@ -277,13 +281,7 @@ void SceneDrawer::DrawHiddenFigures(const RenderView& view, RenderStats& stats) 
     flat.Set("uColor", figures[static_cast<std::size_t>(item.figure - 1)].silhouette);
     glStencilFunc(GL_NOTEQUAL, item.figure, 0xFF);
     const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
-    glBindVertexArray(buffers.vertexArray);
-    {
-      const DriverAllocationScope driver;
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
-    }
-    glBindVertexArray(0);
+    DrawSubMesh(buffers, sub);
     ++stats.drawCalls;
   }
   glDepthFunc(GL_LEQUAL);
