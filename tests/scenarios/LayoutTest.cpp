@@ -27,6 +27,7 @@
 #include "rage/RageCam.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SampleScene.h"
+#include "scenarios/QuickAdNetwork.h"
 
 // Every screen of the game at the five screen shapes, read from the state dump's `ui` section:
 // nothing may leave the screen, and nothing may overlap anything else except by these rules:
@@ -78,11 +79,7 @@ class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
     NALVEX::Gumbrawl::SampleScene::Register();
     NALVEX::Gumbrawl::RegisterGameStateSections();
     platform::AudioSystem::SetPaused(false);
-    auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{
-        .mode = platform::SimulatedAdService::Mode::Fill, .loadSeconds = 0.5, .interstitialSeconds = 1.0,
-        .rewardedSeconds = 1.0, .autoClose = true});
-    ads->Initialize("gumbrawl-test");
-    platform::Ads::Install(std::move(ads));
+    InstallQuickAdNetwork();
     platform::Os::SetBackend(std::make_unique<platform::HeadlessOs>());
     engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
     platform::Input::SetScreenSize({static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});

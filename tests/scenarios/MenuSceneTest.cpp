@@ -18,6 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SampleScene.h"
+#include "scenarios/QuickAdNetwork.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ class MenuSceneTest : public ::testing::Test {
     MenuScene::Register();
     NALVEX::Gumbrawl::SampleScene::Register();
     platform::AudioSystem::SetPaused(false);
-    auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{
-        .mode = platform::SimulatedAdService::Mode::Fill, .loadSeconds = 0.5, .interstitialSeconds = 1.0,
-        .rewardedSeconds = 1.0, .autoClose = true});
-    ads->Initialize("gumbrawl-test");
-    platform::Ads::Install(std::move(ads));
+    InstallQuickAdNetwork();
     auto owned = std::make_unique<platform::HeadlessOs>();
     os = owned.get();
     platform::Os::SetBackend(std::move(owned));

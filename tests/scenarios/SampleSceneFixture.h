@@ -20,6 +20,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/SampleScene.h"
 #include "scenes/WardrobeUi.h"
+#include "scenarios/QuickAdNetwork.h"
 
 // The real game scene, loaded by name as the game loads it, on the fixed 1/60 s clock with a
 // fixed seed and an in-memory store (a test may store progress before Load).
@@ -30,12 +31,7 @@ class SampleSceneFixture : public ::testing::Test {
   void SetUp() override {
     NALVEX::Gumbrawl::SampleScene::Register();
     platform::AudioSystem::SetPaused(false);
-    // The simulated ad network, quick and closing its advertisements by itself.
-    auto ads = std::make_unique<platform::SimulatedAdService>(platform::SimulatedAdService::Def{
-        .mode = platform::SimulatedAdService::Mode::Fill, .loadSeconds = 0.5, .interstitialSeconds = 1.0,
-        .rewardedSeconds = 1.0, .autoClose = true});
-    ads->Initialize("gumbrawl-test");
-    platform::Ads::Install(std::move(ads));
+    InstallQuickAdNetwork();
     engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
   }
   void TearDown() override {
