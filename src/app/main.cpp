@@ -4,6 +4,9 @@
 #include "app/DesktopGame.h"
 #include "app/HeadlessGame.h"
 #include "app/RegisterScenes.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/WebGame.h"
+#endif
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +20,9 @@ int main(int argc, char** argv) {
   }
   platform::Log::SetVerbose(parsed.options->verbose);
   if (parsed.options->headless) return HeadlessGame::Run(*parsed.options, std::cout, std::cerr);
+#if defined(__EMSCRIPTEN__)
+  return WebGame::Run(*parsed.options, std::cerr);
+#else
   return DesktopGame::Run(*parsed.options, std::cout, std::cerr);
+#endif
 }

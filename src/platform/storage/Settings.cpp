@@ -625,6 +625,7 @@ bool Settings::Save() {
   KillPoint::Reached("saved");
   for (auto& entry : values) entry.second.dirty = false;
   cannotSave.clear();
+  if (onSaved) onSaved();
   return true;
 }
 
