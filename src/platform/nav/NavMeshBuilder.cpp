@@ -1,14 +1,15 @@
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <Recast.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,26 +107,14 @@ std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxS
   return areas;
 }
 
-// Hands `data` (dtAlloc'd; taken in every case) to a new Detour mesh and query in `runtime`.
-NavMeshBuildResult Load(NavMeshBuildResult result, unsigned char* data, int dataSize, const NavGeometry& geometry,
+// Hands the packed `tile` to `runtime`'s searches.
+NavMeshBuildResult Load(NavMeshBuildResult result, std::span<const unsigned char> tile, const NavGeometry& geometry,
                         const NavMeshBuildSettings& s, NavRuntime& runtime, const BuildContext& ctx,
                         std::chrono::steady_clock::time_point started) {
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    // A mesh that failed to load never took the data.
-    dtFreeNavMesh(mesh);
-    dtFree(data);
-    return Fail(result, "loading the mesh data failed", ctx);
-  }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(mesh, s.maxSearchNodes))) {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    return Fail(result, "setting up path search failed", ctx);
-  }
   NavGroundHeights ground;
   ground.Build(geometry, std::cos(s.agentMaxSlope / 180.f * std::numbers::pi_v<float>));
-  runtime.Reset(mesh, query, s, std::move(ground));
+  std::string error;
+  if (!runtime.Reset(tile, s, std::move(ground), error)) return Fail(result, error, ctx);
 
   result.ok = true;
   result.buildMilliseconds =
@@ -167,11 +156,7 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
     result.gridWidth = cached->gridWidth;
     result.gridDepth = cached->gridDepth;
     result.reused = true;
-    const int size = static_cast<int>(cached->data.size());
-    auto* data = static_cast<unsigned char*>(dtAlloc(cached->data.size(), DT_ALLOC_PERM));
-    if (!data) return Fail(result, "could not allocate the mesh data", ctx);
-    std::memcpy(data, cached->data.data(), cached->data.size());
-    return Load(result, data, size, geometry, s, runtime, ctx, started);
+    return Load(result, cached->data, geometry, s, runtime, ctx, started);
   }
 
   rcConfig cfg{};
@@ -274,7 +259,9 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
   if (Cache().size() == kCachedBuilds) Cache().pop_front();
   Cache().push_back({s, geometry, std::vector<unsigned char>(data, data + dataSize), result.polygonCount,
                      result.gridWidth, result.gridDepth});
-  return Load(result, data, dataSize, geometry, s, runtime, ctx, started);
+  const CachedBuild& built = Cache().back();
+  dtFree(data);
+  return Load(result, built.data, geometry, s, runtime, ctx, started);
 }
 
 }  // namespace platform
