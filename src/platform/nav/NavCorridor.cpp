@@ -53,7 +53,7 @@ bool NavCorridor::Corners(const NavQuery& query, int maxCorners, std::vector<glm
   const bool toEnd = query.FindStraightPath(pos, target, path, maxCorners + 1, corners);
   std::size_t reached = 0;
   while (reached < corners.size() &&
-         std::hypot(corners[reached].x - pos.x, corners[reached].z - pos.z) <= kReachedCorner)
+         LengthAcross(corners[reached].x - pos.x, corners[reached].z - pos.z) <= kReachedCorner)
     ++reached;
   corners.erase(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(reached));
   if (corners.size() > static_cast<std::size_t>(maxCorners)) {

@@ -41,6 +41,7 @@ void NavMesh::ClearGeometry() { geometry.Clear(); }
 
 bool NavMesh::IsBuilt() const { return runtime->Built(); }
 const NavMeshBuildSettings& NavMesh::Settings() const { return runtime->settings; }
+std::span<const unsigned char> NavMesh::PackedTile() const { return runtime->tile; }
 
 NavMeshBuildResult NavMesh::Build(const NavMeshBuildSettings& settings) {
   NavMeshBuildResult result = NavMeshBuilder::Build(geometry, settings, *runtime);
@@ -90,7 +91,7 @@ bool NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, NavHit& hit) c
   glm::vec3 onMesh;
   if (rt.FindNearest(end, box, onMesh)) hit.position = rt.OnGround({end.x, onMesh.y, end.z});
   hit.normal = hit.hit ? normal : glm::vec3(0.f);
-  hit.distance = std::hypot(hit.position.x - start.x, hit.position.z - start.z);
+  hit.distance = LengthAcross(hit.position.x - start.x, hit.position.z - start.z);
   return hit.hit;
 }
 

@@ -32,7 +32,7 @@ constexpr float kMinTurnSpeed = 0.1f;
 // made by game code hold despite float rounding.
 constexpr float kStopInside = 0.005f;
 
-float Across(const glm::vec3& a, const glm::vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+float Across(const glm::vec3& a, const glm::vec3& b) { return LengthAcross(b.x - a.x, b.z - a.z); }
 
 // The fastest speed from which the agent still halts within `distance` braking at `accel`,
 // counting the slice it moves before the next chance to brake. Holding to it never overshoots.
@@ -261,9 +261,9 @@ void NavMeshAgent::ApplyToObject(float deltaTime) {
   t.SetPosition(live.mesh->Runtime().OnGround(s.corridor.Position()) + glm::vec3(0.f, baseOffset, 0.f));
   s.written = t.Position();
   if (!updateRotation) return;
-  const float speedAcross = std::hypot(s.velocity.x, s.velocity.z);
+  const float speedAcross = LengthAcross(s.velocity.x, s.velocity.z);
   const glm::vec3 forward = t.Forward();
-  if (speedAcross < kMinTurnSpeed || std::hypot(forward.x, forward.z) < 1e-4f) return;
+  if (speedAcross < kMinTurnSpeed || LengthAcross(forward.x, forward.z) < 1e-4f) return;
   constexpr float kPi = std::numbers::pi_v<float>;
   float turn = std::atan2(s.velocity.x, s.velocity.z) - std::atan2(forward.x, forward.z);
   if (turn > kPi) turn -= 2.f * kPi;

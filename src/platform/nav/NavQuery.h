@@ -1,5 +1,6 @@
 #pragma once
 // Internal to platform/nav: include only from .cpp files of this folder.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,6 +10,10 @@
 #include <glm/vec3.hpp>
 
 namespace platform {
+
+/// Length across the ground plane. Not std::hypot: C libraries round it differently, and the
+/// native and browser builds must walk alike (sqrt is exact everywhere).
+inline float LengthAcross(float x, float z) { return std::sqrt(x * x + z * z); }
 
 /// A polygon of the loaded mesh; 0 is none. Valid until the next Load or Clear.
 using NavPolyRef = std::uint32_t;

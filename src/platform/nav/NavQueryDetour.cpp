@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/nav/NavQuery.h"
+#include "platform/nav/NavWeb.h"
 
 namespace platform {
 
@@ -22,6 +23,8 @@ glm::vec3 Vec(const float* p) { return {p[0], p[1], p[2]}; }
 constexpr int kMaxVisited = 16;
 
 }  // namespace
+
+bool NavWeb::Ready() { return true; }
 
 struct NavQuery::Impl {
   dtNavMesh* mesh = nullptr;

@@ -5,9 +5,10 @@
 
 namespace platform {
 
-bool NavRuntime::Reset(std::span<const unsigned char> tile, const NavMeshBuildSettings& built, NavGroundHeights heights,
-                       std::string& error) {
-  if (!query.Load(tile, built.maxSearchNodes, error)) return false;
+bool NavRuntime::Reset(std::span<const unsigned char> packed, const NavMeshBuildSettings& built,
+                       NavGroundHeights heights, std::string& error) {
+  if (!query.Load(packed, built.maxSearchNodes, error)) return false;
+  tile.assign(packed.begin(), packed.end());
   settings = built;
   ground = std::move(heights);
   return true;
@@ -50,7 +51,7 @@ NavPathStatus NavRuntime::FindPolyPath(NavPolyRef startRef, const glm::vec3& sta
   }
   // The mesh stops an agent's radius short of walls, so a target standing by a wall snaps
   // that far; further than that it stands somewhere an agent cannot.
-  const float across = std::hypot(target.x - snapped.x, target.z - snapped.z);
+  const float across = LengthAcross(target.x - snapped.x, target.z - snapped.z);
   const bool snappedNear = across <= settings.agentRadius + settings.cellSize &&
                            std::fabs(target.y - OnGround(snapped).y) <= settings.agentHeight * 0.5f;
   return reachedEndPoly && snappedNear ? NavPathStatus::Complete : NavPathStatus::Partial;

@@ -25,7 +25,7 @@ class NavRuntime {
 
   /// Loads a packed tile built with `built`; the old mesh and every poly ref into it become
   /// invalid. On failure the old mesh stays and `error` says why.
-  bool Reset(std::span<const unsigned char> tile, const NavMeshBuildSettings& built, NavGroundHeights ground,
+  bool Reset(std::span<const unsigned char> packed, const NavMeshBuildSettings& built, NavGroundHeights ground,
              std::string& error);
   bool Built() const { return query.Loaded(); }
 
@@ -49,6 +49,8 @@ class NavRuntime {
                     std::vector<glm::vec3>& corners) const;
 
   NavQuery query;
+  /// The packed tile the searches run on, as the builder made it.
+  std::vector<unsigned char> tile;
   NavMeshBuildSettings settings;
   NavGroundHeights ground;
 };
