@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "platform/nav/NavCorridor.h"
@@ -142,4 +144,76 @@ std::string RunNavQueryScript(const platform::NavQuery& query, std::uint64_t see
     out += "\n";
   }
   return out;
+}
+
+namespace {
+
+template <class T>
+void Floats(std::string& out, const T* values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) Put(out, values[i]);
+  out += "\n";
+}
+
+}  // namespace
+
+std::string SaveNavTileInput(const NavTileInputCopy& in) {
+  const platform::NavTileConfig& c = in.config;
+  std::string out;
+  const float floats[] = {c.bmin[0],    c.bmin[1],   c.bmin[2],  c.bmax[0],
+                          c.bmax[1],    c.bmax[2],   c.cellSize, c.cellHeight,
+                          c.maxSimplificationError,  c.detailSampleDistance, c.detailSampleMaxError,
+                          c.agentHeight, c.agentRadius, c.agentMaxClimb};
+  Floats(out, floats, std::size(floats));
+  for (int n : {c.width, c.depth, c.walkableHeight, c.walkableClimb, c.walkableRadius, c.maxEdgeLength,
+                c.minRegionArea, c.mergeRegionArea, c.maxVertsPerPoly, static_cast<int>(c.walkFlag)})
+    Put(out, n);
+  out += "\n";
+  Put(out, static_cast<long long>(in.vertices.size()));
+  Floats(out, in.vertices.data(), in.vertices.size());
+  Put(out, static_cast<long long>(in.indices.size()));
+  for (int i : in.indices) Put(out, i);
+  out += "\n";
+  Put(out, static_cast<long long>(in.areas.size()));
+  for (unsigned char a : in.areas) Put(out, static_cast<int>(a));
+  out += "\n";
+  return out;
+}
+
+bool LoadNavTileInput(const std::string& text, NavTileInputCopy& in) {
+  std::istringstream words(text);
+  std::string word;
+  const auto real = [&](float& f) {
+    if (!(words >> word)) return false;
+    f = std::strtof(word.c_str(), nullptr);
+    return true;
+  };
+  platform::NavTileConfig& c = in.config;
+  float* floats[] = {&c.bmin[0],    &c.bmin[1],   &c.bmin[2],  &c.bmax[0],
+                     &c.bmax[1],    &c.bmax[2],   &c.cellSize, &c.cellHeight,
+                     &c.maxSimplificationError,  &c.detailSampleDistance, &c.detailSampleMaxError,
+                     &c.agentHeight, &c.agentRadius, &c.agentMaxClimb};
+  for (float* f : floats)
+    if (!real(*f)) return false;
+  int flag = 0;
+  for (int* n : {&c.width, &c.depth, &c.walkableHeight, &c.walkableClimb, &c.walkableRadius, &c.maxEdgeLength,
+                 &c.minRegionArea, &c.mergeRegionArea, &c.maxVertsPerPoly, &flag})
+    if (!(words >> *n)) return false;
+  c.walkFlag = static_cast<unsigned short>(flag);
+  std::size_t count = 0;
+  if (!(words >> count)) return false;
+  in.vertices.resize(count);
+  for (float& v : in.vertices)
+    if (!real(v)) return false;
+  if (!(words >> count)) return false;
+  in.indices.resize(count);
+  for (int& i : in.indices)
+    if (!(words >> i)) return false;
+  if (!(words >> count)) return false;
+  in.areas.resize(count);
+  for (unsigned char& a : in.areas) {
+    int area = 0;
+    if (!(words >> area)) return false;
+    a = static_cast<unsigned char>(area);
+  }
+  return true;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -30,8 +31,9 @@ void AddCheckArena(NavMesh& nav) {
 }  // namespace
 
 // The same tile and seed give the native searches' transcript that the browser's must match
-// (scripts/nav-web-check compares them; with GUMBRAWL_NAV_CHECK_DIR set this writes the tile
-// and the transcript there). Here: the stream is repeatable and reaches every kind of answer.
+// (scripts/nav-web-check compares them; with GUMBRAWL_NAV_CHECK_DIR set this writes the tile,
+// the pipeline's input and the transcript there). Here: the stream is repeatable and reaches
+// every kind of answer, and the pipeline's input packs again to the same tile.
 TEST(NavQueryScript, RandomSearchesAreRepeatableAndReachEveryKindOfAnswer) {
   Engine engine(Engine::Def{});
   Scene& scene = engine.LoadScene("Check", [](Scene&) {});
@@ -56,7 +58,17 @@ TEST(NavQueryScript, RandomSearchesAreRepeatableAndReachEveryKindOfAnswer) {
   EXPECT_GT(tally.moves, kQueries / 3);
   EXPECT_GT(tally.walks, kQueries / 30);
 
+  // The pipeline's input survives its text form, and packs to the mesh the build made.
+  const NavTileInputCopy input{MakeTileConfig(nav.Geometry(), nav.Settings()), nav.Geometry().Vertices(),
+                               nav.Geometry().Indices(), TriangleAreas(nav.Geometry(), nav.Settings().agentMaxSlope)};
+  NavTileInputCopy reread;
+  ASSERT_TRUE(LoadNavTileInput(SaveNavTileInput(input), reread));
+  NavTileOutput packed;
+  ASSERT_TRUE(PackNavTile(reread.config, {reread.vertices, reread.indices, reread.areas}, packed)) << packed.failedStep;
+  EXPECT_TRUE(std::ranges::equal(packed.tile, nav.PackedTile()));
+
   if (const char* dir = std::getenv("GUMBRAWL_NAV_CHECK_DIR")) {
+    std::ofstream(std::string(dir) + "/check.input", std::ios::binary) << SaveNavTileInput(input);
     const auto tile = nav.PackedTile();
     std::ofstream(std::string(dir) + "/check.tile", std::ios::binary)
         .write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));

@@ -67,6 +67,8 @@ const CachedBuild* FindCached(const NavGeometry& geometry, const NavMeshBuildSet
   return nullptr;
 }
 
+}  // namespace
+
 std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxSlopeDegrees) {
   const float minUp = std::cos(maxSlopeDegrees / 180.f * std::numbers::pi_v<float>);
   const auto& v = geometry.Vertices();
@@ -85,6 +87,42 @@ std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxS
   }
   return areas;
 }
+
+NavTileConfig MakeTileConfig(const NavGeometry& geometry, const NavMeshBuildSettings& s) {
+  NavTileConfig cfg;
+  cfg.cellSize = s.cellSize;
+  cfg.cellHeight = s.cellHeight;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.cellHeight));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.cellHeight));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cellSize));
+  cfg.maxEdgeLength = static_cast<int>(s.edgeMaxLength / cfg.cellSize);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = s.regionMinSize * s.regionMinSize;
+  cfg.mergeRegionArea = s.regionMergeSize * s.regionMergeSize;
+  cfg.maxVertsPerPoly = kVertsPerPolygon;
+  cfg.detailSampleDistance = s.detailSampleDistance < 0.9f ? 0.f : cfg.cellSize * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.cellHeight * s.detailSampleMaxError;
+  cfg.agentHeight = s.agentHeight;
+  cfg.agentRadius = s.agentRadius;
+  cfg.agentMaxClimb = s.agentMaxClimb;
+  cfg.walkFlag = NavRuntime::kWalkFlag;
+
+  const std::vector<float>& verts = geometry.Vertices();
+  for (int axis = 0; axis < 3; ++axis) cfg.bmin[axis] = cfg.bmax[axis] = verts[static_cast<std::size_t>(axis)];
+  // A tie takes the later vertex, as Recast's bounds do (it shows in the tile's bytes for -0).
+  for (std::size_t i = 3; i < verts.size(); ++i) {
+    if (!(cfg.bmin[i % 3] < verts[i])) cfg.bmin[i % 3] = verts[i];
+    if (!(cfg.bmax[i % 3] > verts[i])) cfg.bmax[i % 3] = verts[i];
+  }
+  // Headroom above the highest surface, so clearance over it is seen as open.
+  cfg.bmax[1] += s.agentHeight;
+  // Cells cover the bounds to the nearest whole cell, as Recast sizes its grid.
+  cfg.width = static_cast<int>((cfg.bmax[0] - cfg.bmin[0]) / cfg.cellSize + 0.5f);
+  cfg.depth = static_cast<int>((cfg.bmax[2] - cfg.bmin[2]) / cfg.cellSize + 0.5f);
+  return cfg;
+}
+
+namespace {
 
 // Hands the packed `tile` to `runtime`'s searches.
 NavMeshBuildResult Load(NavMeshBuildResult result, std::span<const unsigned char> tile, const NavGeometry& geometry,
@@ -136,36 +174,7 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
     return Load(result, cached->data, geometry, s, runtime, started);
   }
 
-  NavTileConfig cfg;
-  cfg.cellSize = s.cellSize;
-  cfg.cellHeight = s.cellHeight;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.cellHeight));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.cellHeight));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cellSize));
-  cfg.maxEdgeLength = static_cast<int>(s.edgeMaxLength / cfg.cellSize);
-  cfg.maxSimplificationError = s.edgeMaxError;
-  cfg.minRegionArea = s.regionMinSize * s.regionMinSize;
-  cfg.mergeRegionArea = s.regionMergeSize * s.regionMergeSize;
-  cfg.maxVertsPerPoly = kVertsPerPolygon;
-  cfg.detailSampleDistance = s.detailSampleDistance < 0.9f ? 0.f : cfg.cellSize * s.detailSampleDistance;
-  cfg.detailSampleMaxError = cfg.cellHeight * s.detailSampleMaxError;
-  cfg.agentHeight = s.agentHeight;
-  cfg.agentRadius = s.agentRadius;
-  cfg.agentMaxClimb = s.agentMaxClimb;
-  cfg.walkFlag = NavRuntime::kWalkFlag;
-
-  const std::vector<float>& verts = geometry.Vertices();
-  for (int axis = 0; axis < 3; ++axis) cfg.bmin[axis] = cfg.bmax[axis] = verts[static_cast<std::size_t>(axis)];
-  // A tie takes the later vertex, as Recast's bounds do (it shows in the tile's bytes for -0).
-  for (std::size_t i = 3; i < verts.size(); ++i) {
-    if (!(cfg.bmin[i % 3] < verts[i])) cfg.bmin[i % 3] = verts[i];
-    if (!(cfg.bmax[i % 3] > verts[i])) cfg.bmax[i % 3] = verts[i];
-  }
-  // Headroom above the highest surface, so clearance over it is seen as open.
-  cfg.bmax[1] += s.agentHeight;
-  // Cells cover the bounds to the nearest whole cell, as Recast sizes its grid.
-  cfg.width = static_cast<int>((cfg.bmax[0] - cfg.bmin[0]) / cfg.cellSize + 0.5f);
-  cfg.depth = static_cast<int>((cfg.bmax[2] - cfg.bmin[2]) / cfg.cellSize + 0.5f);
+  const NavTileConfig cfg = MakeTileConfig(geometry, s);
   result.gridWidth = cfg.width;
   result.gridDepth = cfg.depth;
   if (static_cast<long long>(cfg.width) * cfg.depth > kMaxGridCells)
@@ -175,6 +184,7 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
     return Fail(result, "the geometry is too tall for cellHeight: raise cellHeight");
 
   const std::vector<unsigned char> areas = TriangleAreas(geometry, s.agentMaxSlope);
+  const std::vector<float>& verts = geometry.Vertices();
   NavTileOutput packed;
   if (!PackNavTile(cfg, {verts, geometry.Indices(), areas}, packed)) return Fail(result, packed.failedStep, packed.reason);
   result.polygonCount = packed.polygonCount;

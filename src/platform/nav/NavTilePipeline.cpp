@@ -53,7 +53,7 @@ bool PackNavTile(const NavTileConfig& cfg, const NavTileInput& input, NavTileOut
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.depth, cfg.bmin, cfg.bmax, cfg.cellSize,
                                      cfg.cellHeight))
     return Fail(out, "could not allocate the voxel grid", ctx);
-  if (!rcRasterizeTriangles(&ctx, verts, nverts, input.indices.data(), input.walkable.data(), ntris, *solid,
+  if (!rcRasterizeTriangles(&ctx, verts, nverts, input.indices.data(), input.areas.data(), ntris, *solid,
                             cfg.walkableClimb))
     return Fail(out, "voxelising the triangles failed", ctx);
 

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+class NavGeometry;
+struct NavMeshBuildSettings;
+
 /// Every number the voxel pipeline runs on, worked out in C++ from NavMeshBuildSettings (the
 /// browser's pipeline gets them as they are: the same floats and whole numbers, never
 /// recomputed in JS doubles).
@@ -26,11 +29,11 @@ struct NavTileConfig {
 };
 
 /// The triangles the pipeline voxelises: x, y, z per vertex, index triples, and per triangle
-/// whether it is walkable ground (1) or only blocks (0).
+/// its area (TriangleAreas).
 struct NavTileInput {
   std::span<const float> vertices;
   std::span<const int> indices;
-  std::span<const unsigned char> walkable;
+  std::span<const unsigned char> areas;
 };
 
 /// What the pipeline made: the packed Detour tile and its polygon count, or the step that
@@ -41,6 +44,12 @@ struct NavTileOutput {
   std::string failedStep;
   std::string reason;
 };
+
+/// The pipeline's numbers for `geometry` (not empty) built with `settings`.
+NavTileConfig MakeTileConfig(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
+/// Per triangle of `geometry`: walkable ground (63, Recast's walkable area) if it is marked
+/// walkable and no steeper than `maxSlopeDegrees`, else 0.
+std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxSlopeDegrees);
 
 /// Voxelises `input` and packs the mesh into one tile: natively with the Recast library linked
 /// in, in the browser with the Recast the page loads (NavWeb.h). Same config, same bytes.

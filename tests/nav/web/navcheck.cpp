@@ -1,27 +1,56 @@
-// The browser side of scripts/nav-web-check: runs the searches' random stream on the web
-// implementation over a tile the native build wrote, and writes the transcript.
-//   navcheck TILE OUT      (under node, with the navigation library loaded: run.mjs)
+// The browser side of scripts/nav-web-check, run under node with the navigation library loaded
+// (run.mjs):
+//   navcheck pack INPUT OUT_TILE     packs the pipeline input the native build wrote
+//   navcheck search TILE OUT         runs the searches' random stream over a tile
 #ifdef __EMSCRIPTEN__
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "NavQueryScript.h"
 #include "platform/nav/NavWeb.h"
 
+namespace {
+
+std::string Read(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: navcheck TILE OUT\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: navcheck pack INPUT OUT_TILE | navcheck search TILE OUT\n");
     return 2;
   }
   if (!platform::NavWeb::Ready()) {
     std::fprintf(stderr, "navcheck: the navigation library is not loaded\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<unsigned char> tile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string mode = argv[1];
+  if (mode == "pack") {
+    NavTileInputCopy input;
+    if (!LoadNavTileInput(Read(argv[2]), input)) {
+      std::fprintf(stderr, "navcheck: %s is not a pipeline input\n", argv[2]);
+      return 2;
+    }
+    platform::NavTileOutput packed;
+    if (!platform::PackNavTile(input.config, {input.vertices, input.indices, input.areas}, packed)) {
+      std::fprintf(stderr, "navcheck: %s (%s)\n", packed.failedStep.c_str(), packed.reason.c_str());
+      return 1;
+    }
+    std::ofstream(argv[3], std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.tile.data()), static_cast<std::streamsize>(packed.tile.size()));
+    return 0;
+  }
+  const std::string bytes = Read(argv[2]);
+  const std::vector<unsigned char> tile(bytes.begin(), bytes.end());
   platform::NavQuery query;
   std::string error;
   // The native build's default search nodes.
@@ -31,7 +60,7 @@ int main(int argc, char** argv) {
   }
   NavQueryTally tally;
   const std::string transcript = RunNavQueryScript(query, 7, 3000, {-11.f, -0.5f, -11.f}, {18.f, 2.f, 11.f}, tally);
-  std::ofstream(argv[2], std::ios::binary) << transcript;
+  std::ofstream(argv[3], std::ios::binary) << transcript;
   return 0;
 }
 #endif
