@@ -47,4 +47,14 @@ web_library(PkgConfig::GLESV2 OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION
 web_library(GTest::gtest LIBS ${WEB_LIB}/libgtest.a INCLUDES ${WEB_INCLUDE})
 web_library(GTest::gtest_main LIBS ${WEB_LIB}/libgtest_main.a)
 
-include(web/NavWeb.cmake)
+# Navigation runs on Detour as the npm module the page (or web/tests/node-run.mjs) loads before
+# main (platform/nav/NavQueryWeb.cpp); nothing of Recast/Detour is linked into the game.
+set(RECAST_INCLUDE_DIR "")
+set(RECAST_LIB "")
+set(DETOUR_LIB "")
+set(DETOUR_CROWD_LIB "")
+set(GUMBRAWL_WEB_NAV_DIST "$ENV{HOME}/.cache/gumbrawl/web-nav/node_modules/@recast-navigation/wasm/dist"
+    CACHE PATH "the navigation module's files (scripts/setup-web-nav prints it)")
+if(NOT EXISTS "${GUMBRAWL_WEB_NAV_DIST}/recast-navigation.wasm-compat.js")
+  message(FATAL_ERROR "no navigation module in ${GUMBRAWL_WEB_NAV_DIST}: run scripts/setup-web-nav")
+endif()

@@ -10,9 +10,12 @@ target_link_options(gumbrawl PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -lidbf
   -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['callMain','UTF8ToString']" "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@${WEB_FONTS}/DejaVuSans-Bold.ttf"
 )
-# The page is ours (emscripten's own page generator breaks at -O2).
+# The page is ours (emscripten's own page generator breaks at -O2); beside it the navigation
+# module and its loader, which the page runs before the game's main.
 add_custom_command(TARGET gumbrawl POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/nav/web/navigation.js
+          ${GUMBRAWL_WEB_NAV_DIST}/recast-navigation.wasm-compat.js ${CMAKE_BINARY_DIR})
 
 # Node reaches the real file system: scripts, dumps and data folders are ordinary paths.
 # Compiled synchronously: node 20 has a fetch that cannot read a file path.
@@ -30,5 +33,3 @@ endif()
 # The browser's OS services and storage, beside the desktop front end they complete.
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
 target_sources(gumbrawl_desktop PRIVATE ${WEB_BACKEND_SOURCES})
-
-gumbrawl_nav_placeholder_stubs(gumbrawl gumbrawl_node gumbrawl_tests gumbrawl_soak)

@@ -73,7 +73,10 @@ async function run() {
       const now = await state();
       const found = now && test(now);
       if (found) return found;
-      if (Date.now() > end) throw new Error(`gave up waiting for ${what} (scene ${now && now.scene})`);
+      if (Date.now() > end) {
+        const shown = ((now && now.ui) || []).filter((e) => e.pointer).map((e) => e.path).join(", ");
+        throw new Error(`gave up waiting for ${what} (scene ${now && now.scene}; taking taps: ${shown || "nothing"})`);
+      }
       await page.waitForTimeout(100);
     }
   }
@@ -117,8 +120,8 @@ async function run() {
   for (let i = 0; i < 20; ++i) {
     await page.waitForTimeout(100);
     await fingers("touchMove", [[1, s.x, s.y - 40 - (i % 2)], [2, a.x, a.y]]);
+    if (i === 6) await page.screenshot({ path: join(outDir, "web-wave.png") });
   }
-  await page.screenshot({ path: join(outDir, "web-wave.png") });
   const held = await state();
   const seconds = ((await page.evaluate(() => performance.now())) - frameStart) / 1000;
   const fps = (held.frame - framesBefore) / seconds;
