@@ -26,8 +26,11 @@ set_target_properties(gumbrawl_node PROPERTIES SUFFIX ".js")
 target_link_options(gumbrawl_node PRIVATE ${WEB_NODE_LINK})
 
 if(TARGET gumbrawl_tests)
+  enable_language(C)
+  target_sources(gumbrawl_tests PRIVATE ${CMAKE_SOURCE_DIR}/web/tests/NoChildProcesses.c)
   set_target_properties(gumbrawl_tests PROPERTIES SUFFIX ".js")
-  target_link_options(gumbrawl_tests PRIVATE ${WEB_NODE_LINK})
+  # The socket calls the suite links want these from the C library.
+  target_link_options(gumbrawl_tests PRIVATE ${WEB_NODE_LINK} "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']")
 endif()
 
 # The browser's OS services and storage, beside the desktop front end they complete.

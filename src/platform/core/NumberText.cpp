@@ -81,7 +81,16 @@ double ShortestFloat(float value) {
       found = true;
       if (candidate == mantissa) break;
     }
-    if (found) return best;
+    if (found) {
+      // std::to_chars writes the shorter of the fixed and the scientific form (fixed on a tie),
+      // and a fixed form past the digits is the float's exact integer, not the digits padded
+      // with zeros (34156552, not 34156550): both read back, only one is what native prints.
+      const int decimalExponent = exponent + digits - 1;
+      const int exponentDigits = std::abs(decimalExponent) >= 100 ? 3 : 2;
+      const int scientificLength = digits + (digits > 1 ? 1 : 0) + 2 + exponentDigits;
+      if (decimalExponent + 1 > digits && decimalExponent + 1 <= scientificLength) return static_cast<double>(value);
+      return best;
+    }
   }
   return value;  // nine digits always read back; not reached
 }
