@@ -1,6 +1,7 @@
 // The browser build played as a phone would: headless Chromium (software WebGL) emulating a
 // 390 × 844 touch phone opens the page, taps to start, taps through the menu and the loading
-// screen into a wave, then holds the joystick and the attack control with two fingers at once.
+// screen into a wave, then holds the joystick and the attack control with two fingers at once,
+// then turns the phone.
 // Fails on any page error. Writes screenshots and prints the frame rate.
 //   node web/tests/smoke.mjs BUILD_WEB_DIR OUT_DIR
 import { spawnSync } from "node:child_process";
@@ -126,6 +127,16 @@ async function run() {
   const seconds = ((await page.evaluate(() => performance.now())) - frameStart) / 1000;
   const fps = (held.frame - framesBefore) / seconds;
   await fingers("touchEnd", []);
+  check();
+
+  // The phone turned: the canvas follows the window and the screens lay out for the new shape.
+  await page.setViewportSize({ width: height, height: width });
+  const turned = await until("the landscape layout", (now) => {
+    const control = (now.ui || []).find((e) => e.kind === "control");
+    return control && centre(control).x > width && centre(control).y < width ? control : null;
+  }, 10);
+  await page.screenshot({ path: join(outDir, "web-landscape.png") });
+  console.log(`smoke: turned to ${height}x${width}: the attack control moved to (${centre(turned).x.toFixed(0)}, ${centre(turned).y.toFixed(0)})`);
   check();
 
   const moved = Math.hypot(held.player.position[0] - before.player.position[0], held.player.position[2] - before.player.position[2]);
