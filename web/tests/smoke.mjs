@@ -1,7 +1,7 @@
 // The browser build played as a phone would: headless Chromium (software WebGL) emulating a
 // 390 × 844 touch phone opens the page, taps to start, taps through the menu and the loading
 // screen into a wave, then holds the joystick and the attack control with two fingers at once,
-// then turns the phone.
+// then turns the phone, and opens the page anew to find what it saved.
 // Fails on any page error. Writes screenshots and prints the frame rate.
 //   node web/tests/smoke.mjs BUILD_WEB_DIR OUT_DIR
 import { spawnSync } from "node:child_process";
@@ -99,6 +99,9 @@ async function run() {
   await until("the menu", (now) => now.scene === "MenuScene");
   await page.waitForTimeout(500);
   await page.screenshot({ path: join(outDir, "web-menu.png") });
+  // A switch the game saves at once: it must be there again when the page is opened anew (below).
+  await tapWidget("SoundOnButton");
+  await until("the sound switched off and saved", (now) => now.settings && now.settings.Sound === 0, 10);
   await tapWidget("PlayButton");
   await until("the loading screen's continue button", widget("ContinueButton"), 60);
   await page.screenshot({ path: join(outDir, "web-loading.png") });
@@ -137,6 +140,16 @@ async function run() {
   }, 10);
   await page.screenshot({ path: join(outDir, "web-landscape.png") });
   console.log(`smoke: turned to ${height}x${width}: the attack control moved to (${centre(turned).x.toFixed(0)}, ${centre(turned).y.toFixed(0)})`);
+  check();
+
+  // Opened anew, as after a closed tab: the saves come back from the browser's storage.
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("status").textContent === "Tap to play", null, { timeout: 60000 });
+  await page.tap("#start");
+  const reopened = await until("the menu after a reload", (now) => now.scene === "MenuScene" && now);
+  if (!reopened.settings || reopened.settings.Sound !== 0)
+    throw new Error(`the sound switch was not kept across a reload: ${JSON.stringify(reopened.settings)}`);
+  console.log("smoke: a reloaded page has the saved sound switch back");
   check();
 
   const moved = Math.hypot(held.player.position[0] - before.player.position[0], held.player.position[2] - before.player.position[2]);
