@@ -57,6 +57,10 @@ async function run() {
            "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+  // The share goes to the clipboard (this page is on this machine, so the browser allows it), and
+  // the link buttons open tabs: answered here, so nothing leaves the machine.
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: address });
+  await context.route("https://example.com/**", (route) => route.fulfill({ contentType: "text/html", body: "<p>link</p>" }));
   const page = await context.newPage();
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("console", (message) => { if (message.type() === "error") problems.push(`console error: ${message.text()}`); });
@@ -102,6 +106,16 @@ async function run() {
   // A switch the game saves at once: it must be there again when the page is opened anew (below).
   await tapWidget("SoundOnButton");
   await until("the sound switched off and saved", (now) => now.settings && now.settings.Sound === 0, 10);
+  await tapWidget("ShareButton");
+  await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text.includes("Gumbrawl")), null,
+                             { timeout: 10000, polling: 200 });
+  const shared = await page.evaluate(() => navigator.clipboard.readText());
+  console.log(`smoke: the share is on the clipboard: "${shared.split("\n")[0].slice(0, 60)}"`);
+  const [tab] = await Promise.all([context.waitForEvent("page", { timeout: 10000 }), tapWidget("PrivacyPolicyButton")]);
+  await tab.waitForURL(/^https:\/\/example\.com\//, { timeout: 10000 });
+  console.log(`smoke: the privacy button opened a tab on ${tab.url()}`);
+  await tab.close();
+  await page.bringToFront();
   await tapWidget("PlayButton");
   await until("the loading screen's continue button", widget("ContinueButton"), 60);
   await page.screenshot({ path: join(outDir, "web-loading.png") });
