@@ -10,6 +10,10 @@ set(WEB_INCLUDE "${GUMBRAWL_WEB_PREFIX}/include")
 
 # Coroutines end in tail calls (no Asyncify); exceptions are wasm's own.
 add_compile_options(-fwasm-exceptions -mtail-call)
+# Only the coroutines' own tail calls: clang 14 also turns `return f(view)` into one when the
+# argument is passed through the caller's stack, which is gone by the time f reads it
+# (SoundBank::RageLoop answered with another clip at -O3).
+add_compile_options(-fno-optimize-sibling-calls)
 # The shim below names the experimental coroutines in std, which clang 14 warns of.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
