@@ -56,7 +56,6 @@ web_library(GTest::gtest_main LIBS ${WEB_LIB}/libgtest_main.a)
 set(RECAST_INCLUDE_DIR "")
 set(RECAST_LIB "")
 set(DETOUR_LIB "")
-set(DETOUR_CROWD_LIB "")
 set(GUMBRAWL_WEB_NAV_DIST "$ENV{HOME}/.cache/gumbrawl/web-nav/node_modules/@recast-navigation/wasm/dist"
     CACHE PATH "the navigation module's files (scripts/setup-web-nav prints it)")
 if(NOT EXISTS "${GUMBRAWL_WEB_NAV_DIST}/recast-navigation.wasm-compat.js")

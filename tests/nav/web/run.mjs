@@ -2,11 +2,13 @@
 // first, as the page does:   node run.mjs RECAST_JS NAVCHECK_CJS NAVCHECK_ARGS...
 import { readFileSync } from 'fs';
 import { createRequire } from 'module';
+import { resolve } from 'path';
 import { pathToFileURL } from 'url';
 import { loadNavigation } from '../../../src/platform/nav/web/navigation.js';
 
-const [recastJs, navcheck, ...args] = process.argv.slice(2);
-const Recast = (await import(pathToFileURL(recastJs).href)).default;
+const [recastJs, navcheckArg, ...args] = process.argv.slice(2);
+const navcheck = resolve(navcheckArg);
+const Recast = (await import(pathToFileURL(resolve(recastJs)).href)).default;
 await loadNavigation(Recast);
 const createNavCheck = createRequire(import.meta.url)(navcheck);
 let status = 0;
