@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 
 namespace NALVEX::Gumbrawl {
@@ -175,6 +177,12 @@ bool GameOptions::AllDefault(const platform::Settings& store) {
   for (const Info& info : kOptions)
     if (IsText(info.kind) ? !Text(store, info.key).empty() : Int(store, info.key) != info.defaultValue) return false;
   return true;
+}
+
+void GameOptions::ApplyHearing(const platform::Settings& store, platform::Scene& scene) {
+  auto& audio = scene.Service<platform::AudioSystem>();
+  audio.SetBusVolume(platform::AudioBus::Effects, Fraction(store, EffectsVolume));
+  audio.SetBusVolume(platform::AudioBus::Music, Fraction(store, MusicVolume));
 }
 
 }  // namespace NALVEX::Gumbrawl

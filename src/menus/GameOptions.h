@@ -4,8 +4,9 @@
 #include <string_view>
 
 namespace platform {
+class Scene;
 class Settings;
-}
+}  // namespace platform
 
 namespace NALVEX::Gumbrawl {
 
@@ -85,6 +86,10 @@ class GameOptions {
   static void ResetToDefaults(platform::Settings& store);
   /// True when every option reads its default.
   static bool AllDefault(const platform::Settings& store);
+
+  /// Puts the hearing options into effect in `scene`: the effects and music volumes on its
+  /// sound players' mixes. The sound switch stays above them: off is silent at any volume.
+  static void ApplyHearing(const platform::Settings& store, platform::Scene& scene);
 
  private:
   static bool Accepts(const Info& info, std::string_view text);
