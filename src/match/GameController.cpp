@@ -461,7 +461,7 @@ platform::Routine GameController::SpawnConfettiBlastParticles() {
     if (particles && particles->confettiBlastRainbowPrefab && player) {
       const glm::vec3 at = player->GetTransform().Position() + kConfettiLift +
                            platform::Random::InsideUnitSphere() * kConfettiSpread;
-      GetScene().Instantiate(*particles->confettiBlastRainbowPrefab, at, kNoRotation);
+      particles->Tame(GetScene().Instantiate(*particles->confettiBlastRainbowPrefab, at, kNoRotation));
     } else {
       platform::Log::Write("GameController: no confetti template or no player; confetti burst skipped");
     }

@@ -44,7 +44,8 @@ bool ScriptedInput::SetKey(Engine& engine, std::string_view name, bool down, std
     return false;
   }
   Input::Attach(engine);
-  Input::SetKeyState(key, down);
+  // A script types on the keyboard: its keys go through the player's key bindings.
+  Input::SetDeviceKeyState(key, down);
   return true;
 }
 
