@@ -276,6 +276,30 @@ TEST_P(LayoutTest, BossWaveBanner) {
   Check("the boss wave's banner");
 }
 
+// The options screen, each of its sections, over the menu scene and over the game scene's menu;
+// the controls' section also while a key row waits for a key (its longest text).
+TEST_P(LayoutTest, OptionsScreenEverySectionInBothScenes) {
+  for (const char* sceneName : {NALVEX::Gumbrawl::MenuScene::kName, NALVEX::Gumbrawl::SampleScene::kName}) {
+    ASSERT_TRUE(engine->LoadScene(sceneName));
+    Frames(60 * 3);
+    Click("OptionsButton");
+    Frames(30);  // the hand-over: the menu closes, the options open
+    ASSERT_TRUE(Shown("Canvas/Options"));
+    const std::string where = std::string(" over ") + sceneName;
+    Click("OptionKeyAttackButton");
+    Frames(1);
+    Check("the options' controls, waiting for a key" + where);
+    for (const char* tab : {"OptionsSeeingTab", "OptionsHearingTab", "OptionsControlsTab"}) {
+      Click(tab);
+      Frames(2);
+      Check(std::string("the options after ") + tab + where);
+    }
+    Click("OptionsBackButton");
+    Frames(30);
+    ASSERT_FALSE(Shown("Canvas/Options"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
                          ::testing::Values(ScreenShape{1280, 720}, ScreenShape{2340, 1080}, ScreenShape{1024, 768},
                                            ScreenShape{2560, 1080}, ScreenShape{720, 1280}),
