@@ -40,12 +40,15 @@ struct RowSpec {
 OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const RowSpec& spec, glm::vec2 at) {
   SceneObject& row = Place(scene, spec.key, section, {0.5f, 1.f}, {0.5f, 1.f}, at, {kRowWidth, kRowHeight});
   Panel(row, kRowTint, false, 0.6f);
-  Label(Place(scene, "Label", row, {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {260.f, 50.f}), spec.label, 24.f, kWhite,
+  const GameOptions::Kind kind = GameOptions::Find(spec.key)->kind;
+  // A toggle is narrow, so its name may run longer.
+  const float labelWidth = kind == GameOptions::Kind::Toggle ? 360.f : 270.f;
+  Label(Place(scene, "Label", row, {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {labelWidth, 50.f}), spec.label, 24.f, kWhite,
         Alignment::MiddleLeft);
   OptionsScreen::Row out;
   out.key = spec.key;
   const std::string key = spec.key;
-  switch (GameOptions::Find(spec.key)->kind) {
+  switch (kind) {
     case GameOptions::Kind::Toggle: {
       SceneObject& toggle = Place(scene, key + "Toggle", row, {1.f, 0.5f}, {1.f, 0.5f}, {-12.f, 0.f}, {150.f, 46.f});
       out.button = ButtonOn(scene, toggle, SpriteArt::kButton, kControlTint, "", 0.f);
@@ -54,7 +57,7 @@ OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const 
       break;
     }
     case GameOptions::Kind::Percent: {
-      SceneObject& track = Place(scene, key + "Slider", row, {1.f, 0.5f}, {1.f, 0.5f}, {-92.f, 0.f}, {160.f, 24.f});
+      SceneObject& track = Place(scene, key + "Slider", row, {1.f, 0.5f}, {1.f, 0.5f}, {-106.f, 0.f}, {144.f, 24.f});
       Panel(track, ColorFromBytes(20, 22, 32), true, 0.5f);  // the whole track takes the finger
       SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", track));
       Panel(fill, ColorFromBytes(120, 180, 250), false, 0.5f);
@@ -63,7 +66,7 @@ OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const 
       auto& slider = track.AddComponent<platform::Slider>();
       slider.fillRect = platform::UiRect::Ensure(fill);
       out.slider = slider;
-      out.value = Label(Place(scene, key + "Value", row, {1.f, 0.5f}, {1.f, 0.5f}, {-12.f, 0.f}, {60.f, 40.f}), "100%",
+      out.value = Label(Place(scene, key + "Value", row, {1.f, 0.5f}, {1.f, 0.5f}, {-12.f, 0.f}, {78.f, 40.f}), "100%",
                         22.f, kWhite, Alignment::MiddleRight);
       break;
     }
@@ -151,7 +154,7 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
 platform::Button& OptionsUi::OpenButton(platform::Scene& scene, SceneObject& parent, glm::vec2 anchor, glm::vec2 position,
                                         glm::vec2 size) {
   SceneObject& o = Place(scene, "OptionsButton", parent, anchor, anchor, position, size);
-  return ButtonOn(scene, o, SpriteArt::kButton, ColorFromBytes(170, 200, 240), "OPTIONS", size.y * 0.4f);
+  return ButtonOn(scene, o, SpriteArt::kButton, ColorFromBytes(170, 200, 240), "OPTIONS", size.y * 0.45f);
 }
 
 void OptionsUi::Wire(const Refs& refs, const Ref<platform::Button>& open, const Ref<SceneObject>& from) {
