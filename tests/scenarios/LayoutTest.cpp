@@ -23,6 +23,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 #include "rage/RageCam.h"
 #include "scenes/MenuScene.h"
@@ -274,6 +275,29 @@ TEST_P(LayoutTest, BossWaveBanner) {
   Frames(10);
   ASSERT_TRUE(Shown("Canvas/Controls/BossFight"));
   Check("the boss wave's banner");
+}
+
+// The player's largest controls, swapped for the left hand, set through the options screen.
+TEST_P(LayoutTest, TheFightWithTheLargestControlsLeftHanded) {
+  ASSERT_TRUE(engine->LoadScene(NALVEX::Gumbrawl::SampleScene::kName));
+  Frames(60);
+  Click("OptionsButton");
+  Frames(30);
+  Click("OptionLeftHandedToggle");
+  Active().FindIncludingInactive("OptionControlsSizeSlider")->GetComponent<platform::Slider>()->SetValue(160.f);
+  Click("OptionsBackButton");
+  Frames(30);
+  Click("PlayButton");
+  Frames(60);
+  const auto x = [&](const char* path) {
+    for (const Element& e : Elements())
+      if (e.path == path) return (e.box.x0 + e.box.x1) / 2;
+    ADD_FAILURE() << path << " is not drawn";
+    return 0.f;
+  };
+  EXPECT_GT(x("Canvas/Controls/Joystick"), x("Canvas/Controls/AttackButton")) << "the stick is on the right";
+  Active().FindIncludingInactive("WarningImage")->SetActive(true);
+  Check("the fight with the largest controls, left-handed, and the warning sign");
 }
 
 // The options screen, each of its sections, over the menu scene and over the game scene's menu;
