@@ -113,6 +113,10 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
 
   SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 128.f}, {88.f, 88.f});
   refs.warning = Picture(warning, SpriteArt::kWarning);
+  // The high-contrast sign takes the plain one's place when the player asks for it.
+  SceneObject& contrast = Fill(scene, MatchUi::kHighContrastSign, warning);
+  Picture(contrast, SpriteArt::kWarningHighContrast);
+  contrast.SetActive(false);
   warning.SetActive(false);
 }
 

@@ -156,6 +156,22 @@ const TextCache::Block* TextCache::Get(std::string_view text, std::string_view f
   return &blocks.emplace(std::move(key), block).first->second;
 }
 
+glm::ivec2 TextCache::Measure(std::string_view text, std::string_view font, int pixelSize, int wrapWidth,
+                              int outline) {
+  if (text.empty()) return {0, 0};
+  pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  wrapWidth = std::max(wrapWidth, 0);
+  outline = std::clamp(outline, 0, kMaxOutline);
+  auto* ttf = static_cast<TTF_Font*>(FontFor(font, pixelSize));
+  if (!ttf) return {0, 0};
+  // Rendered as Get renders, so the size is the drawn one, wrapping included.
+  SDL_Surface* rgba = Render(ttf, std::string(text), outline > 0 ? wrapWidth + 2 * outline : wrapWidth, outline);
+  if (!rgba) return {0, 0};
+  const glm::ivec2 size(rgba->w, rgba->h);
+  SDL_FreeSurface(rgba);
+  return size;
+}
+
 void TextCache::EndFrame() {
   for (auto it = blocks.begin(); it != blocks.end();) {
     if (frame - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {

@@ -56,6 +56,9 @@ class TextCache {
   /// glyphs take the colour and the outline stays black, and a fade fades both as one.
   const Block* Get(std::string_view text, std::string_view font, int pixelSize, int wrapWidth, LineAlign align,
                    int outline = 0);
+  /// The size in pixels of the block Get would make, without making it (no GL needed);
+  /// {0, 0} for empty text or a font failure.
+  glm::ivec2 Measure(std::string_view text, std::string_view font, int pixelSize, int wrapWidth, int outline = 0);
   /// Advances the frame counter and frees blocks unused for kKeepFrames frames.
   void EndFrame();
 
