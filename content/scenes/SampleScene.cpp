@@ -248,6 +248,9 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   gc.earnedCoinsText = ui.earnedCoins;
   gc.finalCoinsText = ui.finalCoins;
   gc.warningImage = ui.warning;
+  // Heard over everything when the player asked for it: it stands in for the sign.
+  gc.warningCue = SoundPlayer(scene, matchObject, "WarningCue", SoundBank::WarningCue());
+  gc.warningCue->priority = 0;
   gc.joystick = built.stick;
   gc.rageCam = built.rageCam;
   AddMusic(scene, root, &gc);
