@@ -113,10 +113,6 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
 
   SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 128.f}, {88.f, 88.f});
   refs.warning = Picture(warning, SpriteArt::kWarning);
-  // The high-contrast sign takes the plain one's place when the player asks for it.
-  SceneObject& contrast = Fill(scene, MatchUi::kHighContrastSign, warning);
-  Picture(contrast, SpriteArt::kWarningHighContrast);
-  contrast.SetActive(false);
   warning.SetActive(false);
 }
 
@@ -157,11 +153,6 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
                               {L::kAttackSize, L::kAttackSize});
   Picture(attack, SpriteArt::kAttackButton, kWhite, true);
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
-  auto& layout = controls.AddComponent<ControlsLayout>();
-  layout.joystick = stick;
-  layout.joystickHandle = handle;
-  layout.attackControl = attack;
-  layout.edgeMarkers = markers;
 
   // Under the level's name, clear of the fighter at the bottom of the view.
   SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {200.f, 24.f});

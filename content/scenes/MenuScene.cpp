@@ -11,6 +11,7 @@
 #include "menus/Notification.h"
 #include "menus/SettingsManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "scenes/MatchUi.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/UiBuild.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -209,6 +211,8 @@ void MenuScene::Build(platform::Scene& scene) {
   BuildFront(scene, canvasObject, ui);
   BuildLoader(scene, canvasObject, ui);
   BuildManagers(scene, ui);
+  // The player's keys and text size.
+  OptionEffects::Apply(platform::Engine::Current().GetSettings(), scene);
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -26,6 +26,7 @@
 #include "platform/os/Os.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "rage/RageCam.h"
@@ -35,6 +36,7 @@
 #include "scenes/LevelEnvironment.h"
 #include "scenes/OffScreenTarget.h"
 #include "scenes/MatchUi.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/WardrobeUi.h"
 #include "sounds/SoundBank.h"
@@ -297,6 +299,8 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   for (platform::Transform* root : scene.Roots()) MarkEnemies(*root);
 
   managers.SetActive(true);
+  // The player's controls and seeing options, once the managers they reach have started.
+  OptionEffects::Apply(platform::Engine::Current().GetSettings(), scene);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "scenes/SeeingOptions.h"
 
+#include <vector>
+
 #include "combat/ParticleManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
+#include "art/SpriteArt.h"
 #include "scenes/MatchUi.h"
+#include "scenes/UiBuild.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -22,8 +26,14 @@ platform::SceneObject* HighContrastChild(const platform::Scene& scene) {
 
 bool SeeingOptions::SetHighContrastSign(platform::Scene& scene, bool on) {
   platform::SceneObject* sign = scene.FindIncludingInactive("WarningImage");
+  if (!sign) return false;
   platform::SceneObject* contrast = HighContrastChild(scene);
-  if (!sign || !contrast) return false;
+  if (!contrast && !on) return true;
+  // Made the first time it is asked for, so a scene that never needs it is as it was built.
+  if (!contrast) {
+    contrast = &UiBuild::Fill(scene, MatchUi::kHighContrastSign, *sign);
+    UiBuild::Picture(*contrast, SpriteArt::kWarningHighContrast);
+  }
   // The sign object stays the one the match shows and hides; only what it draws changes.
   if (auto* plain = sign->GetComponent<platform::Image>()) plain->SetEnabled(!on);
   contrast->SetActive(on);
@@ -36,12 +46,9 @@ bool SeeingOptions::HighContrastSign(const platform::Scene& scene) {
 }
 
 bool SeeingOptions::SetReducedFlashing(platform::Scene& scene, bool on) {
-  ParticleManager* particles = nullptr;
-  if (ParticleManager* current = ParticleManager::instance.Get(); current && &current->GetScene() == &scene)
-    particles = current;
-  if (!particles) return false;
-  particles->reducedFlashing = on;
-  return true;
+  const std::vector<ParticleManager*> managers = scene.FindComponents<ParticleManager>();
+  for (ParticleManager* particles : managers) particles->reducedFlashing = on;
+  return !managers.empty();
 }
 
 }  // namespace NALVEX::Gumbrawl
