@@ -172,6 +172,33 @@ glm::ivec2 TextCache::Measure(std::string_view text, std::string_view font, int 
   return size;
 }
 
+int TextCache::FitPixelSize(std::string_view text, std::string_view font, int largest, int smallest,
+                            int wrapWidth) {
+  smallest = std::clamp(smallest, kMinPixelSize, kMaxPixelSize);
+  largest = std::clamp(largest, smallest, kMaxPixelSize);
+  if (largest == smallest || text.empty() || wrapWidth <= 0) return largest;
+  std::string key = std::string(font);
+  key += '\x1f' + std::to_string(largest) + '\x1f' + std::to_string(smallest) + '\x1f' + std::to_string(wrapWidth) +
+         '\x1f';
+  key += text;
+  if (auto it = fitted.find(key); it != fitted.end()) return it->second;
+  const auto lines = [&](int px) {
+    auto* ttf = static_cast<TTF_Font*>(FontFor(font, px));
+    const int skip = ttf ? std::max(TTF_FontLineSkip(ttf), 1) : 1;
+    const glm::ivec2 size = Measure(text, font, px, wrapWidth);
+    // Wider than the wrap: a single word that does not fit counts as one more line.
+    return (size.y + skip / 2) / skip + (size.x > wrapWidth ? 1 : 0);
+  };
+  const int allowed = lines(smallest);
+  int px = largest;
+  while (px > smallest && lines(px) > allowed) px -= 2;
+  px = std::max(px, smallest);
+  // Strings come and go (damage numbers, counters): keep the memo small.
+  if (fitted.size() > 4096) fitted.clear();
+  fitted.emplace(std::move(key), px);
+  return px;
+}
+
 void TextCache::EndFrame() {
   for (auto it = blocks.begin(); it != blocks.end();) {
     if (frame - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {

@@ -100,15 +100,19 @@ struct LabelRaster {
   TextCache::LineAlign lines = TextCache::LineAlign::Left;
 };
 
-LabelRaster Raster(const Text& label, const Rect2D& r, float pixelsPerUnit) {
+// Sizes step by two pixels so a label that grows smoothly does not rasterise every frame.
+int StepPixels(float wanted) {
+  return std::clamp(static_cast<int>(std::lround(wanted / 2.f)) * 2, TextCache::kMinPixelSize,
+                    TextCache::kMaxPixelSize);
+}
+
+LabelRaster Raster(const Text& label, const Rect2D& r, float pixelsPerUnit, TextCache& text) {
   LabelRaster out;
   const float fontSize = label.DrawnFontSize();
   if (label.text.empty() || fontSize <= 0.f || pixelsPerUnit <= 0.f) return out;
   out.draws = true;
-  // Sizes step by two pixels so a label that grows smoothly does not rasterise every frame.
   const float wanted = fontSize * pixelsPerUnit;
-  out.px = std::clamp(static_cast<int>(std::lround(wanted / 2.f)) * 2, TextCache::kMinPixelSize,
-                      TextCache::kMaxPixelSize);
+  out.px = StepPixels(wanted);
   out.unitsPerPixel = fontSize / static_cast<float>(out.px);
   out.fraction = AlignmentFraction(label.alignment);
   out.lines = out.fraction.x == 0.f   ? TextCache::LineAlign::Left
@@ -118,6 +122,10 @@ LabelRaster Raster(const Text& label, const Rect2D& r, float pixelsPerUnit) {
   out.outline = label.outlineWidth > 0.f
                     ? std::max(static_cast<int>(std::lround(label.DrawnOutlineWidth() / out.unitsPerPixel)), 1)
                     : 0;
+  // A larger text size grows a label only as far as its lines stay as many as at the built
+  // size: a word pushed onto a line of its own would outgrow the room the screen gave it.
+  if (const int built = StepPixels(label.fontSize * pixelsPerUnit); built < out.px)
+    out.px = text.FitPixelSize(label.text, label.font, out.px, built, out.wrap);
   return out;
 }
 
@@ -193,7 +201,7 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
   }
 
   if (auto* label = dynamic_cast<Text*>(&graphic)) {
-    const LabelRaster raster = Raster(*label, r, pixelsPerUnit);
+    const LabelRaster raster = Raster(*label, r, pixelsPerUnit, text);
     if (!raster.draws) return;
     const TextCache::Block* block =
         text.Get(label->text, label->font, raster.px, raster.wrap, raster.lines, raster.outline);
@@ -208,7 +216,7 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
 
 std::optional<Rect2D> UiDrawer::LabelBlock(const Text& label, const Rect2D& rect, float pixelsPerUnit,
                                            TextCache& text) {
-  const LabelRaster raster = Raster(label, rect, pixelsPerUnit);
+  const LabelRaster raster = Raster(label, rect, pixelsPerUnit, text);
   if (!raster.draws) return std::nullopt;
   const glm::ivec2 size = text.Measure(label.text, label.font, raster.px, raster.wrap, raster.outline);
   if (size.x <= 0 || size.y <= 0) return std::nullopt;
