@@ -1,7 +1,5 @@
 #include "scenes/SeeingOptions.h"
 
-#include <vector>
-
 #include "combat/ParticleManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -46,9 +44,12 @@ bool SeeingOptions::HighContrastSign(const platform::Scene& scene) {
 }
 
 bool SeeingOptions::SetReducedFlashing(platform::Scene& scene, bool on) {
-  const std::vector<ParticleManager*> managers = scene.FindComponents<ParticleManager>();
-  for (ParticleManager* particles : managers) particles->reducedFlashing = on;
-  return !managers.empty();
+  // Looked up by its object: while the scene is being built its components are not listed yet.
+  platform::SceneObject* object = scene.FindIncludingInactive("Managers/ParticleManager");
+  ParticleManager* particles = object ? object->GetComponent<ParticleManager>() : nullptr;
+  if (!particles) return false;
+  particles->reducedFlashing = on;
+  return true;
 }
 
 }  // namespace NALVEX::Gumbrawl
