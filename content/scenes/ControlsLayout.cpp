@@ -30,37 +30,29 @@ void Fade(platform::SceneObject& object, float alpha) {
 
 }  // namespace
 
-void ControlsLayout::Apply(Options options) {
+bool ControlsLayout::ApplyControlsLayout(platform::Scene& scene, Options options) {
+  platform::SceneObject* stickObject = scene.FindIncludingInactive("Canvas/Controls/Joystick");
+  platform::SceneObject* handle = scene.FindIncludingInactive("Canvas/Controls/Joystick/Handle");
+  platform::SceneObject* attackObject = scene.FindIncludingInactive("Canvas/Controls/AttackButton");
+  platform::SceneObject* edge = scene.FindIncludingInactive("Canvas/Controls/EdgeMarkers");
+  if (!stickObject || !attackObject) return false;
   options.sizePercent = std::clamp(options.sizePercent, kMinSize, kMaxSize);
   options.opacityPercent = std::clamp(options.opacityPercent, kMinOpacity, kMaxOpacity);
-  current = options;
   const float scale = static_cast<float>(options.sizePercent) / 100.f;
   const float alpha = static_cast<float>(options.opacityPercent) / 100.f;
   const bool stickRight = options.leftHanded;
   const float stick = kStickSize * scale, attack = kAttackSize * scale;
-  if (platform::SceneObject* o = joystick.Get()) {
-    PlaceInCorner(*o, stickRight, kStickMargin + stick * 0.5f, stick);
-    Fade(*o, alpha);
-  }
-  if (platform::SceneObject* o = joystickHandle.Get())
-    platform::UiRect::Ensure(*o).SetSizeDelta(glm::vec2(kHandleSize * scale));
-  if (platform::SceneObject* o = attackControl.Get()) {
-    PlaceInCorner(*o, !stickRight, kAttackMargin + attack * 0.5f, attack);
-    Fade(*o, alpha);
-  }
+  PlaceInCorner(*stickObject, stickRight, kStickMargin + stick * 0.5f, stick);
+  Fade(*stickObject, alpha);
+  if (handle) platform::UiRect::Ensure(*handle).SetSizeDelta(glm::vec2(kHandleSize * scale));
+  PlaceInCorner(*attackObject, !stickRight, kAttackMargin + attack * 0.5f, attack);
+  Fade(*attackObject, alpha);
   // Markers slide along the bottom edge clear of the larger control's corner, as they did of
   // the built stick's (300 units square).
-  if (EdgeMarkers* m = edgeMarkers.Get()) {
+  if (EdgeMarkers* m = edge ? edge->GetComponent<EdgeMarkers>() : nullptr) {
     const float corner = std::max(kStickMargin + stick, kAttackMargin + attack) + 20.f;
     m->bottomCorner = glm::vec2(corner);
   }
-}
-
-bool ControlsLayout::ApplyControlsLayout(platform::Scene& scene, const Options& options) {
-  platform::SceneObject* controls = scene.FindIncludingInactive("Canvas/Controls");
-  ControlsLayout* layout = controls ? controls->GetComponent<ControlsLayout>() : nullptr;
-  if (!layout) return false;
-  layout->Apply(options);
   return true;
 }
 

@@ -153,11 +153,6 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
                               {L::kAttackSize, L::kAttackSize});
   Picture(attack, SpriteArt::kAttackButton, kWhite, true);
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
-  auto& layout = controls.AddComponent<ControlsLayout>();
-  layout.joystick = stick;
-  layout.joystickHandle = handle;
-  layout.attackControl = attack;
-  layout.edgeMarkers = markers;
 
   // Under the level's name, clear of the fighter at the bottom of the view.
   SceneObject& bar = Place(scene, "RageBar", controls, {0.f, 1.f}, {0.f, 1.f}, {100.f, -74.f}, {200.f, 24.f});

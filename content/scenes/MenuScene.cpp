@@ -11,6 +11,7 @@
 #include "menus/Notification.h"
 #include "menus/SettingsManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include "scenes/OptionsUi.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/UiBuild.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -195,7 +197,6 @@ void BuildManagers(platform::Scene& scene, const Ui& ui) {
 
   // The menu itself never closes: the options open over it and, closing, leave it as it was.
   OptionsUi::Wire(ui.optionsUi, ui.options, ui.background);
-  scene.CreateObject("PlayerOptions", root).AddComponent<PlayerOptions>();
 
   ui.loader->SetActive(true);
   managers.SetActive(true);
@@ -222,6 +223,8 @@ void MenuScene::Build(platform::Scene& scene) {
   ui.optionsUi = OptionsUi::Build(scene, canvasObject);
   BuildLoader(scene, canvasObject, ui);
   BuildManagers(scene, ui);
+  // The player's keys and text size.
+  OptionEffects::Apply(platform::Engine::Current().GetSettings(), scene);
 }
 
 }  // namespace NALVEX::Gumbrawl

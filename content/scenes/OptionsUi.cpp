@@ -3,15 +3,13 @@
 #include <string>
 
 #include "art/SpriteArt.h"
-#include "combat/ParticleManager.h"
 #include "helpers/AnimPlayer.h"
 #include "menus/GameOptions.h"
 #include "menus/OptionsScreen.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiRect.h"
-#include "scenes/ControlsLayout.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/UiBuild.h"
 
@@ -172,35 +170,13 @@ void OptionsUi::Wire(const Refs& refs, const Ref<platform::Button>& open, const 
   });
   const Ref<SceneObject> self = refs.panel;
   refs.screen->onOptionsChanged.AddListener([self] {
-    if (self) PlayerOptions::Apply(self->GetScene());
+    if (self) OptionEffects::Apply(platform::Engine::Current().GetSettings(), self->GetScene());
   });
   SceneWiring::ClickSound(open, 3);
   SceneWiring::ClickSound(refs.backButton, 3);
   SceneWiring::ClickSound(refs.screen->resetButton, 1);
   for (const OptionsScreen::Row& row : refs.screen->rows) SceneWiring::ClickSound(row.button, 3);
   for (const OptionsScreen::Section& section : refs.screen->sections) SceneWiring::ClickSound(section.tab, 3);
-}
-
-void PlayerOptions::Apply(platform::Scene& scene) {
-  const platform::Settings& store = platform::Engine::Current().GetSettings();
-  GameOptions::ApplyHearing(store, scene);
-  ControlsLayout::ApplyControlsLayout(scene, {.leftHanded = GameOptions::Int(store, GameOptions::LeftHanded) == 1,
-                                              .sizePercent = GameOptions::Int(store, GameOptions::ControlsSize),
-                                              .opacityPercent = GameOptions::Int(store, GameOptions::ControlsOpacity)});
-  constexpr std::pair<const char*, platform::KeyAction> kKeys[] = {
-      {GameOptions::KeyUp, platform::KeyAction::Up},       {GameOptions::KeyDown, platform::KeyAction::Down},
-      {GameOptions::KeyLeft, platform::KeyAction::Left},   {GameOptions::KeyRight, platform::KeyAction::Right},
-      {GameOptions::KeyAttack, platform::KeyAction::Attack}};
-  platform::Input::ResetKeyBindings();
-  for (const auto& [key, action] : kKeys) {
-    platform::Key chosen = platform::Key::None;
-    if (platform::Input::KeyFromName(GameOptions::Text(store, key), chosen)) platform::Input::BindKey(action, chosen);
-  }
-  platform::PadButton pad = platform::PadButton::A;
-  platform::Input::PadButtonFromName(GameOptions::Text(store, GameOptions::PadAttack), pad);
-  platform::Input::SetPadAttackButton(pad);
-  const bool reduced = GameOptions::Int(store, GameOptions::ReducedFlashing) == 1;
-  for (ParticleManager* particles : scene.FindComponents<ParticleManager>()) particles->reducedFlashing = reduced;
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -39,21 +38,10 @@ class OptionsUi {
                                       glm::vec2 position, glm::vec2 size);
   /// Binds the screen: `open` hands `from` over to it (closing `from` backwards first when it
   /// has a panel transition, else the screen opens over it), its back button hands back to
-  /// `from`, each change puts the options into effect in the scene, and the buttons click.
+  /// `from`, each change puts the options into effect in the scene (OptionEffects), and the
+  /// buttons click.
   static void Wire(const Refs& refs, const platform::Ref<platform::Button>& open,
                    const platform::Ref<platform::SceneObject>& from);
-};
-
-/// Puts the player's options into effect in its scene as the scene starts (on the managers'
-/// object), and again through Apply after every change.
-class PlayerOptions : public platform::Component {
- public:
-  /// The scene's sound mixes, the match screen's controls layout, the key bindings and the
-  /// gamepad's attack button, the hit effects' flashing: each from its stored option.
-  static void Apply(platform::Scene& scene);
-
- protected:
-  void OnCreate() override { Apply(GetScene()); }
 };
 
 }  // namespace NALVEX::Gumbrawl

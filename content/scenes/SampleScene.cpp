@@ -26,6 +26,7 @@
 #include "platform/os/Os.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "rage/RageCam.h"
@@ -35,6 +36,7 @@
 #include "scenes/LevelEnvironment.h"
 #include "scenes/OffScreenTarget.h"
 #include "scenes/MatchUi.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/OptionsUi.h"
 #include "scenes/WardrobeUi.h"
@@ -306,9 +308,10 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
 
   // The menu and the options hand over as the menu and the wardrobe do.
   OptionsUi::Wire(built.options, built.optionsButton, ui.menu);
-  scene.CreateObject("PlayerOptions", root).AddComponent<PlayerOptions>();
 
   managers.SetActive(true);
+  // The player's controls and seeing options, once the managers they reach have started.
+  OptionEffects::Apply(platform::Engine::Current().GetSettings(), scene);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/MenuScene.h"
-#include "scenes/OptionsUi.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/SampleScene.h"
 #include "sounds/GameSounds.h"
 
@@ -27,7 +27,7 @@ void RegisterScenes() {
          std::string error;
          if (!GameOptions::SetFromText(engine.GetSettings(), name, value, error)) return error;
          if (platform::Scene* scene = engine.ActiveScene()) {
-           PlayerOptions::Apply(*scene);
+           OptionEffects::Apply(engine.GetSettings(), *scene);
            for (OptionsScreen* screen : scene->FindComponents<OptionsScreen>()) screen->Refresh();
          }
          return std::string();

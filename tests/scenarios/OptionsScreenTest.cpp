@@ -1,12 +1,15 @@
 // The options screen of the game scene played through its rows, and the options taking effect.
+#include <cmath>
 #include <string>
 
 #include "SampleSceneFixture.h"
 #include "menus/GameOptions.h"
 #include "menus/OptionsScreen.h"
 #include "platform/input/Input.h"
+#include "platform/ui/OpacityGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/ControlsLayout.h"
 
 namespace {
@@ -31,8 +34,13 @@ class OptionsScreenTest : public SampleSceneFixture {
   std::string Reads(const std::string& key) { return Object(key + "Value").GetComponent<platform::Text>()->GetText(); }
   std::string Stored(const char* key) { return GameOptions::Text(engine->GetSettings(), key); }
   int StoredOption(const char* key) { return GameOptions::Int(engine->GetSettings(), key); }
-  const ControlsLayout::Options& Layout() {
-    return Object("Canvas/Controls").GetComponent<ControlsLayout>()->Current();
+  // The controls as they are laid out now: which corner the stick takes, and its size.
+  ControlsLayout::Options Layout() {
+    platform::UiRect& stick = platform::UiRect::Ensure(Object("Canvas/Controls/Joystick"));
+    const auto* fade = Object("Canvas/Controls/Joystick").GetComponent<platform::OpacityGroup>();
+    return {.leftHanded = stick.AnchorMin().x == 1.f,
+            .sizePercent = static_cast<int>(std::lround(stick.SizeDelta().x / ControlsLayout::kStickSize * 100.f)),
+            .opacityPercent = fade ? static_cast<int>(std::lround(fade->Alpha() * 100.f)) : 100};
   }
   // A key typed on the keyboard: down for a frame, then up.
   void Type(Key key) {
