@@ -1,6 +1,5 @@
 #include "menus/GameOptions.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -33,8 +32,6 @@ constexpr std::array kOptions{
     GameOptions::Info{GameOptions::WarningCue, Kind::Toggle, 0, 0, 1},
 };
 
-constexpr std::array<std::string_view, 6> kPadButtons{"a", "b", "x", "y", "leftshoulder", "rightshoulder"};
-
 bool IsText(Kind kind) { return kind == Kind::KeyName || kind == Kind::PadButton; }
 
 bool InRange(const GameOptions::Info& info, int value) { return value >= info.min && value <= info.max; }
@@ -52,18 +49,16 @@ const GameOptions::Info* GameOptions::Find(std::string_view key) {
   return nullptr;
 }
 
-std::span<const std::string_view> GameOptions::PadButtonNames() { return kPadButtons; }
-
-bool GameOptions::IsReservedKey(std::string_view keyName) {
-  return keyName == "enter" || keyName == "escape" || keyName == "f11";
-}
-
 bool GameOptions::Accepts(const Info& info, std::string_view text) {
   if (text.empty()) return true;
-  if (info.kind == Kind::PadButton)
-    return std::find(kPadButtons.begin(), kPadButtons.end(), text) != kPadButtons.end();
-  platform::Key key;
-  return platform::Input::KeyFromName(text, key) && !IsReservedKey(text);
+  // What the input layer lets the player choose: Enter, Escape and F11 keep their meaning, and
+  // so does the gamepad's Start.
+  if (info.kind == Kind::PadButton) {
+    platform::PadButton button = platform::PadButton::A;
+    return platform::Input::PadButtonFromName(text, button) && button != platform::PadButton::Start;
+  }
+  platform::Key key = platform::Key::None;
+  return platform::Input::KeyFromName(text, key) && !platform::Input::IsReservedKey(key);
 }
 
 int GameOptions::Int(const platform::Settings& store, std::string_view key) {

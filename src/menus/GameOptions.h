@@ -41,7 +41,7 @@ class GameOptions {
     Toggle,     // int 0 or 1
     Percent,    // int within [min, max]
     KeyName,    // text: a keyboard key's lowercase name (platform::Input::KeyName), "" = default keys
-    PadButton,  // text: a gamepad button name (PadButtonNames), "" = A
+    PadButton,  // text: a gamepad button name (platform::Input::PadButtonName), "" = A
   };
 
   struct Info {
@@ -56,11 +56,6 @@ class GameOptions {
   static std::span<const Info> All();
   /// The option stored under `key`, or nullptr.
   static const Info* Find(std::string_view key);
-  /// Gamepad buttons an attack can be bound to, lowercase.
-  static std::span<const std::string_view> PadButtonNames();
-  /// Keys that keep their own meaning on the desktop (the main button, leaving a screen,
-  /// fullscreen) and so cannot be chosen for an action.
-  static bool IsReservedKey(std::string_view keyName);
 
   /// The value of int option `key`; its default when unusable. An unknown key reads 0 (logged).
   static int Int(const platform::Settings& store, std::string_view key);
