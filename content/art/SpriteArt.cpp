@@ -89,6 +89,19 @@ Sprites FixedSprites() {
     c.Disc({32, 15}, 3.5f, kWhite);
     Register(out, c, SpriteArt::kWarning);
   }
+  {  // the high-contrast sign: a black-edged yellow diamond with a heavy black mark, on a white rim
+    PixelCanvas c(64, 64, kClear);
+    const auto diamond = [&c](float r, platform::Color32 color) {
+      const glm::vec2 d[] = {{32, 32 - r}, {32 + r, 32}, {32, 32 + r}, {32 - r, 32}};
+      c.Polygon(d, color);
+    };
+    diamond(31.5f, kWhite);
+    diamond(28.f, kInk);
+    diamond(22.f, {255, 214, 0, 255});
+    c.Line({32, 26}, {32, 44}, 7.f, kInk);
+    c.Disc({32, 18}, 4.f, kInk);
+    Register(out, c, SpriteArt::kWarningHighContrast);
+  }
   {  // a crown
     PixelCanvas c(32, 32, kClear);
     const glm::vec2 crown[] = {{4, 6}, {28, 6}, {28, 25}, {22, 15}, {16, 27}, {10, 15}, {4, 25}};

@@ -15,6 +15,7 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/ColourMark.h"
+#include "scenes/ControlsLayout.h"
 #include "scenes/EdgeMarkers.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
@@ -134,17 +135,22 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
   }
   refs.edgeMarkers = markers;
 
-  SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
+  using L = ControlsLayout;
+  constexpr float stickAt = L::kStickMargin + L::kStickSize / 2, attackAt = L::kAttackMargin + L::kAttackSize / 2;
+  SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {stickAt, stickAt},
+                             {L::kStickSize, L::kStickSize});
   Picture(stick, SpriteArt::kJoystickBack, kWhite, true);
   auto& joystick = stick.AddComponent<platform::Joystick>();
-  SceneObject& handle = Place(scene, "Handle", stick, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+  SceneObject& handle =
+      Place(scene, "Handle", stick, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {L::kHandleSize, L::kHandleSize});
   Picture(handle, SpriteArt::kJoystickHandle);
   joystick.handle = UiRect::Ensure(handle);
   joystick.handleRange = 0.6f;
   joystick.deadZone = 0.1f;
   refs.joystick = joystick;
 
-  SceneObject& attack = Place(scene, "AttackButton", controls, {1.f, 0.f}, {0.5f, 0.5f}, {-170.f, 170.f}, {180.f, 180.f});
+  SceneObject& attack = Place(scene, "AttackButton", controls, {1.f, 0.f}, {0.5f, 0.5f}, {-attackAt, attackAt},
+                              {L::kAttackSize, L::kAttackSize});
   Picture(attack, SpriteArt::kAttackButton, kWhite, true);
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
 

@@ -28,7 +28,8 @@ class EdgeMarkers;
 ///
 ///   Canvas/Hud          wave progress bar ("LevelInfoPanel": current level's picture, the
 ///                       cells, next level's picture), level name, wave title, enemy
-///                       indicators (ticked at a knockout) and their caption, warning sign (hidden)
+///                       indicators (ticked at a knockout) and their caption, warning sign (hidden;
+///                       the high-contrast option gives it a child "HighContrast" drawn instead)
 ///   Canvas/Controls     edge markers of enemies out of view, joystick, attack control, rage
 ///                       bar; hidden until play is pressed
 ///   Canvas/Menu         the overlay between waves: play button (right edge), sound switch,
@@ -46,6 +47,8 @@ class MatchUi {
   /// An enemy indicator's colour before and after its knockout (which also ticks it).
   static constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
   static constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
+  /// The child of the warning sign drawn in its place in high contrast (made when first asked for).
+  static constexpr const char* kHighContrastSign = "HighContrast";
 
   struct Refs {
     platform::Ref<platform::SceneObject> canvas;

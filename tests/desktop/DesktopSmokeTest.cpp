@@ -687,6 +687,21 @@ TEST_F(DesktopScreens, ScoreBoardAfterAWonWaveShowsItsLabels) {
     EXPECT_TRUE(LabelDrawn(*twin, shot.png, std::string("Canvas/ScoreBoard/Card/") + label));
 }
 
+// The options screen over the menu draws its rows' names and values, the left hand's
+// layout chosen on it stored as the player chose it.
+TEST_F(DesktopScreens, OptionsScreenDrawsItsRows) {
+  TAKE_OR_SKIP("options");
+  EXPECT_EQ(shot.dump["settings"]["OptionLeftHanded"], 1);
+  const std::string controls = "Canvas/Options/OptionsControls/";
+  for (const std::string& label :
+       {std::string("Canvas/Options/OptionsTitle"), controls + "OptionLeftHanded/Label",
+        controls + "OptionLeftHanded/OptionLeftHandedToggle/OptionLeftHandedValue",
+        controls + "OptionKeyAttack/OptionKeyAttackButton/OptionKeyAttackValue",
+        controls + "OptionControlsSize/OptionControlsSizeValue"})
+    EXPECT_TRUE(LabelDrawn(*twin, shot.png, label)) << label;
+  EXPECT_EQ(shot.dump["labels"][controls + "OptionLeftHanded/OptionLeftHandedToggle/OptionLeftHandedValue"], "ON");
+}
+
 TEST_F(DesktopScreens, WardrobeTilesAreCutAtTheEdgeOfTheirList) {
   TAKE_OR_SKIP("wardrobe");
   for (const char* label : {"Canvas/Wardrobe/BackButton/Label", "Canvas/Wardrobe/WardrobeWallet/WardrobeCoins"})
