@@ -268,18 +268,22 @@ TEST_F(GlesRendererTest, ParticlesAreCameraFacingQuadsOfTheirColour) {
 }
 
 // A figure (a skinned body and what hangs under its outermost object) behind something else
-// shows through it in the silhouette colour; behind its own parts it does not.
+// shows through it in the silhouette colour; behind its own parts it does not, even when
+// another figure of the same mesh (an enemy's twin) is drawn nearer the camera.
 TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) {
   struct Case {
     const char* name;
     bool wall;       // a green box between the camera and the figure
     bool ownShield;  // a green box in front of the body, under the figure's own object
+    bool twin;       // a second figure of the same mesh off to the side, nearer the camera
     bool silhouette;
   };
   const Case cases[] = {
-      {"behind a wall", true, false, true},
-      {"in the open", false, false, false},
-      {"behind its own part", false, true, false},
+      {"behind a wall", true, false, false, true},
+      {"in the open", false, false, false, false},
+      {"behind its own part", false, true, false, false},
+      {"behind its own part, with a twin", false, true, true, false},
+      {"behind a wall, with a twin", true, false, true, true},
   };
   for (const Case& c : cases) {
     engine.reset();
@@ -292,6 +296,12 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
                                                              {0.f, 0.f, 2.f});
     body.GetMaterial().SetFloat("_BlobShadow", 0.f);
     body.bones = {scene->CreateObject("Bone", &body.GetTransform())};
+    if (c.twin) {
+      auto& twin = MakeRenderer<platform::SkinnedMeshRenderer>("Twin", body.mesh, platform::Color(1.f, 0.f, 0.f, 1.f),
+                                                               {2.5f, 0.f, 0.f});
+      twin.GetMaterial().SetFloat("_BlobShadow", 0.f);
+      twin.bones = {scene->CreateObject("TwinBone", &twin.GetTransform())};
+    }
     if (c.wall || c.ownShield) {
       auto& box = MakeRenderer("Box", platform::MeshBuilder::Box("box", {0.6f, 0.6f, 0.2f}),
                                platform::Color(0.f, 1.f, 0.f, 1.f), {0.f, 0.f, 1.f});

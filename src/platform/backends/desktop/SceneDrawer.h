@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,12 @@ class SceneDrawer {
   void CollectShadow(const Renderer& renderer);
   void DrawShadows(const RenderView& view, RenderStats& stats);
   void DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats);
-  /// Bends a skinned renderer's mesh into world space (positions then normals per vertex).
-  const std::vector<glm::vec3>& Skin(const Renderer& renderer);
+  /// Bends a skinned renderer's mesh into world space (positions then normals per vertex),
+  /// once a frame for each renderer.
+  std::span<const glm::vec3> Skin(const Renderer& renderer);
+  /// Puts `renderer`'s bent shape into its mesh's buffers unless they hold it already: fighters
+  /// share meshes, so the buffers hold whichever was written last.
+  void UploadSkin(const Renderer& renderer);
 
   GpuResources& resources;
   QuadBatch& quads;
@@ -94,8 +99,13 @@ class SceneDrawer {
   const GlProgram* current = nullptr;
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
-  std::vector<glm::vec3> skinned;  // interleaved position, normal
-  const Renderer* skinnedFor = nullptr;
+  struct BentShape {
+    const Renderer* renderer;
+    std::vector<glm::vec3> vertices;  // interleaved position, normal
+  };
+  std::vector<BentShape> bent;  // this frame's first `bentCount`; kept for their capacity
+  std::size_t bentCount = 0;
+  std::vector<std::pair<unsigned, const Renderer*>> skinBufferHolds;  // buffer, whose shape it holds
   std::vector<Shadow> shadows;
   std::vector<Item> opaque, seeThrough;  // kept between frames for their capacity
   std::vector<Figure> figures;
