@@ -104,30 +104,11 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   loader.SetActive(false);
   ui.loader = loader;
 
-  SceneObject& screen = Fill(scene, "LoadingScreen", loader);
-  Picture(screen, "", ColorFromBytes(16, 20, 36), true);  // opaque, and swallows taps under it
-  LoadingArt(scene, screen);
-  ui.loadingScreen = screen;
-
-  SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
-  Panel(bar, ColorFromBytes(50, 56, 80), false, 0.8f);
-  // On the bar, so it goes with the bar when the continue button takes its place.
-  Label(Place(scene, "Label", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 40.f}, {600.f, 80.f}), "LOADING...", 52.f);
-  SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
-  Panel(fill, ColorFromBytes(90, 210, 90), false, 0.8f);
-  auto& slider = bar.AddComponent<platform::Slider>();
-  slider.fillRect = platform::UiRect::Ensure(fill);
-  slider.interactable = false;
-  slider.SetMinValue(0.f);
-  slider.SetMaxValue(1.f);
-  slider.SetValue(0.f);
-  ui.loadingBar = slider;
-
-  SceneObject& holder = Place(scene, "SceneActivation", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {420.f, 90.f});
-  SceneObject& button = Fill(scene, "ContinueButton", holder);
-  ui.continueButton = ButtonOn(scene, button, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "TAP TO CONTINUE", 34.f);
-  ui.continueHolder = holder;
-  screen.SetActive(false);
+  const LoadingScreenParts parts = LoadingScreen(scene, loader);
+  ui.loadingScreen = parts.screen;
+  ui.loadingBar = parts.bar;
+  ui.continueHolder = parts.activation;
+  ui.continueButton = parts.continueButton;
 }
 
 void BuildManagers(platform::Scene& scene, const Ui& ui) {

@@ -84,4 +84,31 @@ void LoadingArt(platform::Scene& scene, SceneObject& screen) {
         platform::ColorFromBytes(255, 220, 60));
 }
 
+LoadingScreenParts LoadingScreen(platform::Scene& scene, SceneObject& parent) {
+  SceneObject& screen = Fill(scene, "LoadingScreen", parent);
+  Picture(screen, "", platform::ColorFromBytes(16, 20, 36), true);  // the old scene is gone for the player
+  LoadingArt(scene, screen);
+
+  SceneObject& track = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
+  Panel(track, platform::ColorFromBytes(50, 56, 80), false, 0.8f);
+  // On the bar, so it goes with the bar when the continue button takes its place.
+  Label(Place(scene, "Label", track, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 40.f}, {600.f, 80.f}), "LOADING...", 52.f);
+  SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", track));
+  Panel(fill, platform::ColorFromBytes(90, 210, 90), false, 0.8f);
+  auto& bar = track.AddComponent<platform::Slider>();
+  bar.fillRect = UiRect::Ensure(fill);
+  bar.interactable = false;
+  bar.SetMinValue(0.f);
+  bar.SetMaxValue(1.f);
+  bar.SetValueWithoutNotify(0.f);
+
+  SceneObject& activation =
+      Place(scene, "SceneActivation", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {420.f, 90.f});
+  platform::Button& button = ButtonOn(scene, Fill(scene, "ContinueButton", activation), SpriteArt::kButton,
+                                      platform::ColorFromBytes(90, 210, 90), "TAP TO CONTINUE", 34.f);
+  activation.SetActive(false);
+  screen.SetActive(false);
+  return {screen, bar, activation, button};
+}
+
 }  // namespace NALVEX::Gumbrawl::UiBuild

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -52,5 +53,17 @@ platform::Button& ButtonOn(platform::Scene& scene, platform::SceneObject& o, con
 void FightersArt(platform::Scene& scene, platform::SceneObject& screen, float spread, float floor, glm::vec2 size);
 /// The loading screens' art on `screen`: the game's title along the top and the two fighters.
 void LoadingArt(platform::Scene& scene, platform::SceneObject& screen);
+
+/// The parts of a loading screen that a scene loader drives.
+struct LoadingScreenParts {
+  platform::SceneObject& screen;
+  platform::Slider& bar;
+  platform::SceneObject& activation;
+  platform::Button& continueButton;
+};
+/// A hidden, opaque "LoadingScreen" under `parent` that swallows taps: the loading art, the
+/// "LoadingBar" (0..1) with "LOADING..." on it, and in the bar's place the hidden
+/// "SceneActivation/ContinueButton" that lets the loaded scene in.
+LoadingScreenParts LoadingScreen(platform::Scene& scene, platform::SceneObject& parent);
 
 }  // namespace NALVEX::Gumbrawl::UiBuild

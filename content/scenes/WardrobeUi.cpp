@@ -225,28 +225,11 @@ void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs
 }
 
 void BuildLoadingScreen(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs& refs) {
-  SceneObject& screen = Fill(scene, "LoadingScreen", canvas);
-  Picture(screen, "", ColorFromBytes(12, 14, 22), true);  // opaque: the old scene is gone for the player
-  LoadingArt(scene, screen);
-  SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {600.f, 28.f});
-  Panel(bar, ColorFromBytes(50, 54, 66), false, 0.7f);
-  // On the bar, so it goes with the bar when the continue button takes its place.
-  Label(Place(scene, "Title", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 36.f}, {600.f, 80.f}), "LOADING", 56.f);
-  SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
-  Panel(fill, ColorFromBytes(90, 210, 90), false, 0.7f);
-  auto& slider = bar.AddComponent<platform::Slider>();
-  slider.fillRect = UiRect::Ensure(fill);
-  slider.interactable = false;
-  slider.SetValueWithoutNotify(0.f);
-  refs.loadingBar = slider;
-
-  SceneObject& activation = Fill(scene, "SceneActivation", screen);
-  refs.continueButton = TextButton(scene, activation, "ContinueButton", {0.5f, 0.5f}, {0.f, -40.f}, {360.f, 80.f},
-                                   ColorFromBytes(90, 210, 90), "TAP TO CONTINUE");
-  activation.SetActive(false);
-  refs.sceneActivation = activation;
-  refs.loadingScreen = screen;
-  screen.SetActive(false);
+  const LoadingScreenParts parts = LoadingScreen(scene, canvas);
+  refs.loadingScreen = parts.screen;
+  refs.loadingBar = parts.bar;
+  refs.sceneActivation = parts.activation;
+  refs.continueButton = parts.continueButton;
 }
 
 }  // namespace
