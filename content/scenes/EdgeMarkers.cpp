@@ -21,9 +21,11 @@ constexpr float kAimHeight = 0.7f;
 }  // namespace
 
 bool EdgeMarkers::Place(glm::vec2 viewport, bool behind, glm::vec2 size, glm::vec2& at, float& angleDegrees) const {
-  const bool inView = !behind && viewport.x >= 0.f && viewport.x <= 1.f && viewport.y >= 0.f && viewport.y <= 1.f;
-  if (inView) return false;
   glm::vec2 d = (viewport - glm::vec2(0.5f)) * size;
+  // Far enemies walk behind the top read-outs: there they count as out of view.
+  const bool inView = !behind && viewport.x >= 0.f && viewport.x <= 1.f && viewport.y >= 0.f &&
+                      d.y <= size.y * 0.5f - topBand;
+  if (inView) return false;
   // Behind the camera the projection mirrors: the enemy is on the other side, and below.
   if (behind) d = -d;
   if (behind && d.y > 0.f) d.y = -d.y;

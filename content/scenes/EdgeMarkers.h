@@ -15,7 +15,8 @@ class UiRect;
 namespace NALVEX::Gumbrawl {
 
 /// Marks each living enemy that the main camera does not see at the edge of the screen, on
-/// the side where it is (behind the camera counts as below), pointing at it. Sits on a
+/// the side where it is (behind the camera counts as below), pointing at it. One whose chest
+/// is under the top read-outs counts as unseen: its marker stands just below them. Sits on a
 /// full-screen rectangle of the fight's controls, so the markers go with them; the markers are
 /// its children, made by the scene, one per enemy that can be in a wave at once.
 class EdgeMarkers : public platform::Component {
