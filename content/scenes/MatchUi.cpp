@@ -15,7 +15,6 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/ColourMark.h"
-#include "scenes/EdgeMarkers.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 
@@ -121,7 +120,7 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
 
   // Under the controls: an enemy the camera does not see gets a marker at the edge, pointing at it.
   SceneObject& edge = Fill(scene, "EdgeMarkers", controls);
-  auto& markers = edge.AddComponent<EdgeMarkers>();
+  refs.edgeMarkersHolder = edge;
   for (int i = 0; i < kEdgeMarkerCount; ++i) {
     SceneObject& marker =
         Place(scene, "EdgeMarker" + std::to_string(i), edge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f});
@@ -129,10 +128,9 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
     // The pointer sticks out on the enemy's side; the marker turns to aim it.
     Picture(Place(scene, "Pointer", marker, {1.f, 0.5f}, {0.f, 0.5f}, {-2.f, 0.f}, {16.f, 12.f}), "",
             ColorFromBytes(230, 40, 40, 230));
-    markers.markers.emplace_back(marker);
+    refs.edgeMarkers.emplace_back(marker);
     marker.SetActive(false);
   }
-  refs.edgeMarkers = markers;
 
   SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
   Picture(stick, SpriteArt::kJoystickBack, kWhite, true);
