@@ -30,6 +30,8 @@ class EdgeMarkers : public platform::Component {
   /// Room the corners keep for the joystick and the attack control, and the top for the read-outs.
   glm::vec2 bottomCorner{300.f, 300.f};
   float topBand = 200.f;
+  /// The same on a portrait screen, where the read-outs stand two rows deep.
+  float portraitTopBand = 250.f;
 
   /// Where the marker of a point seen at viewport position `viewport` (0..1 from the bottom
   /// left; `behind` if behind the camera) stands in a layout of `size` units centred on 0, or

@@ -63,7 +63,7 @@ platform::Button& MenuButton(platform::Scene& scene, SceneObject& parent, const 
 void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
   // Clear of the title above, Play between them and the row of buttons below.
-  FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f});
+  FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f}, {190.f, 640.f});  // upright: under the title
   // The logo and title keep to the top, above the band where notices hang.
   ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {88.f, 88.f}),
                           SpriteArt::kMatchWin);
@@ -71,6 +71,7 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
         ColorFromBytes(255, 220, 60));
 
   SceneObject& play = Place(scene, "PlayButton", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {300.f, 96.f});
+  InPortrait(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -160.f}, {300.f, 96.f});
   ui.play = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 46.f);
 
   // The four small buttons in one row along the bottom.
@@ -79,6 +80,12 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   ui.privacy = MenuButton(scene, canvas, "PrivacyPolicyButton", {-125.f, 40.f}, "PRIVACY", kLink);
   ui.moreGames = MenuButton(scene, canvas, "MoreGamesButton", {125.f, 40.f}, "MORE GAMES", kLink);
   ui.interstitial = MenuButton(scene, canvas, "InterstitialButton", {375.f, 40.f}, "WATCH AD", ColorFromBytes(250, 200, 60));
+  // Upright, two rows of two.
+  const std::pair<platform::Button*, glm::vec2> upright[] = {{ui.share.Get(), {-125.f, 124.f}},
+                                                             {ui.privacy.Get(), {125.f, 124.f}},
+                                                             {ui.moreGames.Get(), {-125.f, 40.f}},
+                                                             {ui.interstitial.Get(), {125.f, 40.f}}};
+  for (const auto& [button, at] : upright) InPortrait(button->Object(), {0.5f, 0.f}, {0.5f, 0.f}, at, {230.f, 70.f});
 
   SceneObject& on = Place(scene, "SoundOnButton", canvas, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {72.f, 72.f});
   ui.soundOn = ButtonOn(scene, on, SpriteArt::kSoundOn, kWhite, "", 0.f);

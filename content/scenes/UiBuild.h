@@ -30,6 +30,9 @@ inline const platform::Color kDim = platform::ColorFromBytes(10, 12, 20, 150);
 /// pivot's offset from the anchor and `size` in layout units.
 platform::SceneObject& Place(platform::Scene& scene, const std::string& name, platform::SceneObject& parent,
                              glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
+/// On a portrait screen, `o` stands by point anchors at `anchor` instead (pivot, position and
+/// size as for Place); elsewhere it keeps its own placement.
+void InPortrait(platform::SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
 /// A child that fills its parent.
 platform::SceneObject& Fill(platform::Scene& scene, const std::string& name, platform::SceneObject& parent);
 /// An image of the named sprite ("" for a plain colour); `takesPointers` makes it catch taps.
@@ -49,8 +52,9 @@ platform::Button& ButtonOn(platform::Scene& scene, platform::SceneObject& o, con
 
 /// Two fighter silhouettes squaring up on a floor glow over `screen` (a full-screen
 /// rectangle), `spread` layout units either side of the centre, feet `floor` units up, each
-/// `size` units; none of it takes taps.
-void FightersArt(platform::Scene& scene, platform::SceneObject& screen, float spread, float floor, glm::vec2 size);
+/// `size` units (on a portrait screen the spread and floor of `upright`); none of it takes taps.
+void FightersArt(platform::Scene& scene, platform::SceneObject& screen, float spread, float floor, glm::vec2 size,
+                 glm::vec2 upright);
 /// The loading screens' art on `screen`: the game's title along the top and the two fighters.
 void LoadingArt(platform::Scene& scene, platform::SceneObject& screen);
 
