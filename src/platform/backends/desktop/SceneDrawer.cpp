@@ -121,10 +121,22 @@ void main() {
 // Warm and half covering: reads over the game's shirts and every floor.
 constexpr glm::vec4 kSilhouette(1.f, 0.6f, 0.25f, 0.6f);
 
-const Transform& Outermost(const Renderer& r) {
-  const Transform* t = &r.GetTransform();
-  while (t->Parent()) t = t->Parent();
-  return *t;
+bool Under(const Transform* t, const Transform& ancestor) {
+  for (; t; t = t->Parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+
+// A skinned renderer's figure: the lowest object that holds it and all its bones (a model,
+// with the limbs and props hung on its bones), never the level or wave it stands in.
+const Transform& FigureRoot(const SkinnedMeshRenderer& skin) {
+  const Transform* root = &skin.GetTransform();
+  for (const Ref<SceneObject>& bone : skin.bones) {
+    const SceneObject* b = bone.Get();
+    if (!b) continue;
+    while (root->Parent() && !Under(&b->GetTransform(), *root)) root = root->Parent();
+  }
+  return *root;
 }
 
 // A round spot fading from its middle: the blob shadow and the default particle.
@@ -274,9 +286,8 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
 }
 
 int SceneDrawer::FigureOf(const Renderer& r) const {
-  const Transform& root = Outermost(r);
   for (std::size_t i = 0; i < figures.size(); ++i)
-    if (figures[i].root == &root) return static_cast<int>(i) + 1;
+    if (Under(&r.GetTransform(), *figures[i].root)) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -405,9 +416,8 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   const std::vector<Renderer*> renderers = scene.FindComponents<Renderer>();
   for (const Renderer* r : renderers) {
     if (!r->IsVisible() || !r->mesh->IsSkinned() || figures.size() >= kMaxFigures) continue;
-    const Transform& root = Outermost(*r);
     if (FigureOf(*r)) continue;
-    figures.push_back({&root, kSilhouette});
+    figures.push_back({&FigureRoot(static_cast<const SkinnedMeshRenderer&>(*r)), kSilhouette});
   }
   for (const Renderer* r : renderers) {
     if (!r->IsVisible()) continue;

@@ -28,7 +28,8 @@ class Scene;
 /// Opaque surfaces first (near to far), then the hidden parts of figures as silhouettes, then
 /// shadows, see-through surfaces far to near, then particles.
 ///
-/// Figures: a skinned renderer's outermost object and every renderer under it (a fighter).
+/// Figures: the lowest object holding a skinned renderer and its bones, and every renderer
+/// under it (a fighter's model with its limbs and props, not the level it stands in).
 /// Where something else hides part of one (another fighter at the game's camera offsets, a
 /// crate), that part is drawn in a flat warm colour at 60 % cover; the stencil keeps a figure
 /// from showing through itself. Needs a stencil buffer.
@@ -65,8 +66,8 @@ class SceneDrawer {
     bool perVertex;  // the texture is read once per vertex
     bool ReadsPerPixel() const { return texture && !perVertex; }
   };
-  /// A skinned renderer's outermost object with every renderer under it (a fighter's body,
-  /// limbs and props): drawn in its silhouette colour wherever something else hides it.
+  /// A skinned renderer's model with every renderer under it (a fighter's body, limbs and
+  /// props): drawn in its silhouette colour wherever something else hides it.
   struct Figure {
     const Transform* root;
     glm::vec4 silhouette;
