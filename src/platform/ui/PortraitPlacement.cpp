@@ -1,6 +1,7 @@
 #include "platform/ui/PortraitPlacement.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
 
@@ -13,7 +14,8 @@ void PortraitPlacement::Apply() {
     landscape = {rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(), rect->AnchoredPosition(), rect->SizeDelta()};
     taken = true;
   }
-  const bool wanted = IsPortrait(Input::ScreenSize());
+  const Canvas* canvas = rect->GetCanvas();
+  const bool wanted = IsPortrait(canvas ? canvas->ScreenSize() : Input::ScreenSize());
   if (wanted == inPortrait) return;
   inPortrait = wanted;
   const Placement& p = wanted ? portrait : landscape;

@@ -7,7 +7,7 @@ namespace platform {
 
 /// Where an interface object stands on a portrait screen (taller than wide), where a
 /// landscape row would not fit: it keeps the object's own placement for landscape and swaps
-/// between the two whenever the screen turns (checked as it is enabled and every frame).
+/// between the two whenever its canvas's screen turns (checked as it is enabled and every frame).
 class PortraitPlacement : public Component {
  public:
   struct Placement {
