@@ -2,7 +2,7 @@
 # the prefix scripts/setup-web-deps fills (GUMBRAWL_WEB_PREFIX), built from Debian's sources;
 # the header-only ones are Debian's own headers; GL, OpenAL and the file system are emscripten's.
 set(GUMBRAWL_WEB_PREFIX "$ENV{HOME}/.cache/gumbrawl/web-prefix" CACHE PATH "scripts/setup-web-deps' prefix")
-if(NOT EXISTS "${GUMBRAWL_WEB_PREFIX}/lib/libSDL2.a")
+if(NOT EXISTS "${GUMBRAWL_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${GUMBRAWL_WEB_PREFIX}/lib/libharfbuzz.a")
   message(FATAL_ERROR "no browser libraries in ${GUMBRAWL_WEB_PREFIX}: run scripts/setup-web-deps")
 endif()
 set(WEB_LIB "${GUMBRAWL_WEB_PREFIX}/lib")
@@ -46,7 +46,8 @@ set(BULLET_LINEARMATH_LIB ${WEB_LIB}/libLinearMath.a)
 set(OPENAL_INCLUDE_DIR "")
 set(OPENAL_LIBRARY -lopenal)
 web_library(SDL2::SDL2 LIBS ${WEB_LIB}/libSDL2.a INCLUDES ${WEB_INCLUDE}/SDL2)
-web_library(PkgConfig::SDL2_TTF LIBS "${WEB_LIB}/libSDL2_ttf.a;${WEB_LIB}/libfreetype.a" INCLUDES ${WEB_INCLUDE}/SDL2)
+web_library(PkgConfig::SDL2_TTF LIBS "${WEB_LIB}/libSDL2_ttf.a;${WEB_LIB}/libharfbuzz.a;${WEB_LIB}/libfreetype.a"
+            INCLUDES ${WEB_INCLUDE}/SDL2)
 web_library(PkgConfig::GLESV2 OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
 web_library(GTest::gtest LIBS ${WEB_LIB}/libgtest.a INCLUDES ${WEB_INCLUDE})
 web_library(GTest::gtest_main LIBS ${WEB_LIB}/libgtest_main.a)
