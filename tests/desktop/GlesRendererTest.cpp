@@ -275,11 +275,13 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
     bool wall;       // a green box between the camera and the figure
     bool ownShield;  // a green box in front of the body, under the figure's own object
     bool silhouette;
+    bool ground = false;  // the wall marked as ground: drawn after the figure
   };
   const Case cases[] = {
       {"behind a wall", true, false, true},
       {"in the open", false, false, false},
       {"behind its own part", false, true, false},
+      {"behind a wall drawn after it", true, false, true, true},
   };
   for (const Case& c : cases) {
     engine.reset();
@@ -296,6 +298,7 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
       auto& box = MakeRenderer("Box", platform::MeshBuilder::Box("box", {0.6f, 0.6f, 0.2f}),
                                platform::Color(0.f, 1.f, 0.f, 1.f), {0.f, 0.f, 1.f});
       if (c.ownShield) box.GetTransform().SetParent(&body.GetTransform(), true);
+      if (c.ground) box.GetMaterial().SetFloat(platform::Material::kGroundProperty, 1.f);
     }
     Render();
     const Color32 centre = Centre();
