@@ -38,7 +38,10 @@ bool ControlsLayout::ApplyControlsLayout(platform::Scene& scene, Options options
   if (!stickObject || !attackObject) return false;
   options.sizePercent = std::clamp(options.sizePercent, kMinSize, kMaxSize);
   options.opacityPercent = std::clamp(options.opacityPercent, kMinOpacity, kMaxOpacity);
-  const float scale = static_cast<float>(options.sizePercent) / 100.f;
+  // Both controls must fit side by side across the narrowest screen laid out (a portrait one),
+  // which a turn of the phone can bring at any moment, so larger sizes stop there.
+  const float fit = (kNarrowestWidth - kStickMargin - kAttackMargin - kControlsGap) / (kStickSize + kAttackSize);
+  const float scale = std::min(static_cast<float>(options.sizePercent) / 100.f, fit);
   const float alpha = static_cast<float>(options.opacityPercent) / 100.f;
   const bool stickRight = options.leftHanded;
   const float stick = kStickSize * scale, attack = kAttackSize * scale;

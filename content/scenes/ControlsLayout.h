@@ -19,7 +19,8 @@ class ControlsLayout {
 
   struct Options {
     bool leftHanded = false;
-    /// Percent of the built size; kept within 60..160.
+    /// Percent of the built size; kept within 60..160, and drawn no larger than both controls
+    /// fit side by side on the narrowest (portrait) screen.
     int sizePercent = 100;
     /// Percent; kept within 20..100.
     int opacityPercent = 100;
@@ -34,6 +35,9 @@ class ControlsLayout {
   // The built layout, in layout units: sizes, and each centre's distance from its corner's edges.
   static constexpr float kStickSize = 220.f, kHandleSize = 90.f, kAttackSize = 180.f;
   static constexpr float kStickMargin = 60.f, kAttackMargin = 80.f;
+  // The narrowest canvas any screen lays out (a portrait one, in layout units) and the least gap
+  // left between the two controls on it: sizes past what fits there are drawn at the fit (~149 %).
+  static constexpr float kNarrowestWidth = 760.f, kControlsGap = 24.f;
 };
 
 }  // namespace NALVEX::Gumbrawl

@@ -35,8 +35,10 @@ struct RowSpec {
 };
 
 // The row of one option: its name on the left, what changes it on the right.
-OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const RowSpec& spec, glm::vec2 at) {
+OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const RowSpec& spec, glm::vec2 at,
+                            glm::vec2 upright) {
   SceneObject& row = Place(scene, spec.key, section, {0.5f, 1.f}, {0.5f, 1.f}, at, {kRowWidth, kRowHeight});
+  InPortrait(row, {0.5f, 1.f}, {0.5f, 1.f}, upright, {kRowWidth, kRowHeight});
   Panel(row, kRowTint, false, 0.6f);
   const GameOptions::Kind kind = GameOptions::Find(spec.key)->kind;
   // A toggle is narrow, so its name may run longer.
@@ -79,12 +81,15 @@ OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const 
   return out;
 }
 
+// `uprightRow`: the row the column starts at on a portrait screen, where a section's columns
+// stack into one down the middle.
 void BuildColumn(platform::Scene& scene, SceneObject& section, std::initializer_list<RowSpec> specs, float x,
-                 std::vector<OptionsScreen::Row>& rows) {
-  float y = kFirstRow;
+                 std::vector<OptionsScreen::Row>& rows, int uprightRow = 0) {
+  float y = kFirstRow, upright = kFirstRow - kRowStep * static_cast<float>(uprightRow);
   for (const RowSpec& spec : specs) {
-    rows.push_back(BuildRow(scene, section, spec, {x, y}));
+    rows.push_back(BuildRow(scene, section, spec, {x, y}, {0.f, upright}));
     y -= kRowStep;
+    upright -= kRowStep;
   }
 }
 
@@ -95,11 +100,13 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
   SceneObject& panel = Fill(scene, "Options", canvas);
   Picture(panel, "", ColorFromBytes(16, 20, 36), true);  // opaque, and nothing under it takes a tap
   refs.panel = panel;
-  Label(Place(scene, "OptionsTitle", panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {420.f, 64.f}), "OPTIONS", 48.f,
-        ColorFromBytes(255, 220, 60));
+  SceneObject& title = Place(scene, "OptionsTitle", panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {420.f, 64.f});
+  InPortrait(title, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {280.f, 64.f});  // between back and reset
+  Label(title, "OPTIONS", 48.f, ColorFromBytes(255, 220, 60));
   SceneObject& back = Place(scene, "OptionsBackButton", panel, {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {160.f, 64.f});
   refs.backButton = ButtonOn(scene, back, SpriteArt::kButton, kControlTint, "BACK", 28.f);
   SceneObject& reset = Place(scene, "OptionsResetButton", panel, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {240.f, 64.f});
+  InPortrait(reset, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {190.f, 64.f});
   platform::Button& resetButton = ButtonOn(scene, reset, SpriteArt::kButton, ColorFromBytes(250, 200, 60), "DEFAULTS", 28.f);
 
   auto& screen = panel.AddComponent<OptionsScreen>();
@@ -109,6 +116,7 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
     const std::string name = kSections[i][0];
     SceneObject& tab = Place(scene, "Options" + name + "Tab", panel, {0.5f, 1.f}, {0.5f, 1.f},
                              {260.f * static_cast<float>(i - 1), -110.f}, {240.f, 56.f});
+    InPortrait(tab, {0.5f, 1.f}, {0.5f, 1.f}, {236.f * static_cast<float>(i - 1), -110.f}, {220.f, 56.f});
     OptionsScreen::Section section;
     section.tab = ButtonOn(scene, tab, SpriteArt::kButton, kWhite, "", 0.f);
     section.tabText = Label(Fill(scene, "Label", tab), kSections[i][1], 26.f, kInk);
@@ -128,7 +136,7 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
                {GameOptions::KeyRight, "MOVE RIGHT"},
                {GameOptions::KeyAttack, "ATTACK"},
                {GameOptions::PadAttack, "GAMEPAD ATTACK"}},
-              kColumn, screen.rows);
+              kColumn, screen.rows, 3);
   BuildColumn(scene, *screen.sections[1].panel,
               {{GameOptions::TextSize, "TEXT SIZE"},
                {GameOptions::HighContrastSign, "HIGH-CONTRAST SIGN"},
