@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/MatchUi.h"
+#include "scenes/OptionsUi.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/OptionEffects.h"
@@ -46,6 +47,9 @@ struct Ui {
   Ref<platform::Button> privacy;
   Ref<platform::Button> moreGames;
   Ref<platform::Button> interstitial;
+  Ref<platform::Button> options;
+  OptionsUi::Refs optionsUi;
+  Ref<SceneObject> background;
   Ref<platform::Text> wallet;
   Ref<SceneObject> adLoading;
   // The scene loader's object and its parts.
@@ -63,7 +67,9 @@ platform::Button& MenuButton(platform::Scene& scene, SceneObject& parent, const 
 }
 
 void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
-  Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
+  SceneObject& background = Fill(scene, "Background", canvas);
+  Picture(background, "", ColorFromBytes(32, 44, 78));
+  ui.background = background;
   // Clear of the title above, Play between them and the row of buttons below.
   FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f});
   // The logo and title keep to the top, above the band where notices hang.
@@ -86,6 +92,8 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   ui.soundOn = ButtonOn(scene, on, SpriteArt::kSoundOn, kWhite, "", 0.f);
   SceneObject& off = Place(scene, "SoundOffButton", canvas, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {72.f, 72.f});
   ui.soundOff = ButtonOn(scene, off, SpriteArt::kSoundOff, kWhite, "", 0.f);
+  // Beside the sound switch, above the title.
+  ui.options = OptionsUi::OpenButton(scene, canvas, {1.f, 1.f}, {-112.f, -24.f}, {200.f, 72.f});
 
   SceneObject& wallet = Place(scene, "Wallet", canvas, {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {240.f, 56.f});
   Picture(Place(scene, "CoinIcon", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {48.f, 48.f}), SpriteArt::kCoin);
@@ -187,6 +195,9 @@ void BuildManagers(platform::Scene& scene, const Ui& ui) {
                                                           {ui.moreGames, 1}, {ui.interstitial, 2}};
   for (const auto& [button, index] : clicks) ClickSound(button, index);
 
+  // The menu itself never closes: the options open over it and, closing, leave it as it was.
+  OptionsUi::Wire(ui.optionsUi, ui.options, ui.background);
+
   ui.loader->SetActive(true);
   managers.SetActive(true);
 }
@@ -209,6 +220,7 @@ void MenuScene::Build(platform::Scene& scene) {
   canvasObject.AddComponent<ScreenFit>();
   ui.canvas = canvasObject;
   BuildFront(scene, canvasObject, ui);
+  ui.optionsUi = OptionsUi::Build(scene, canvasObject);
   BuildLoader(scene, canvasObject, ui);
   BuildManagers(scene, ui);
   // The player's keys and text size.

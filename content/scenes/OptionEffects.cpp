@@ -50,6 +50,7 @@ void ApplyKeys(const platform::Settings& store) {
 }  // namespace
 
 void OptionEffects::Apply(const platform::Settings& store, platform::Scene& scene) {
+  GameOptions::ApplyHearing(store, scene);
   ApplyKeys(store);
   platform::Text::SetSizeScale(GameOptions::Fraction(store, GameOptions::TextSize));
   ControlsLayout::ApplyControlsLayout(scene, {.leftHanded = GameOptions::Int(store, GameOptions::LeftHanded) == 1,

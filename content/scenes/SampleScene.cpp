@@ -38,6 +38,7 @@
 #include "scenes/MatchUi.h"
 #include "scenes/OptionEffects.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/OptionsUi.h"
 #include "scenes/WardrobeUi.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -70,6 +71,8 @@ struct Built {
   Ref<RageCam> rageCam;
   MatchUi::Refs ui;
   WardrobeUi::Refs wardrobe;
+  OptionsUi::Refs options;
+  Ref<platform::Button> optionsButton;
   Ref<platform::JoystickController> stick;
   Ref<SceneObject> confetti;
   Ref<SceneObject> damageNumber;
@@ -146,6 +149,11 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
 void BuildInterface(platform::Scene& scene, Built& built) {
   built.ui = MatchUi::Build(scene, LevelData::kMaxEnemiesPerWave);
   built.wardrobe = WardrobeUi::Build(scene, *built.ui.canvas, *built.ui.menu);
+  // Down the right edge under the menu's restart and menu buttons.
+  built.optionsButton = OptionsUi::OpenButton(scene, *built.ui.menu, {1.f, 0.5f}, {-24.f, -168.f}, {260.f, 64.f});
+  built.options = OptionsUi::Build(scene, *built.ui.canvas);
+  // The loading screen stays over everything, the options included.
+  built.wardrobe.loadingScreen->GetTransform().SetAsLastSibling();
   // The joystick moves and turns the fighter and, while its camera control is on, carries the
   // camera; it sits with the controls, so it rests while they are hidden between waves.
   auto& stick = built.ui.joystick->Object().AddComponent<platform::JoystickController>();
@@ -297,6 +305,9 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   // Every enemy can be marked at the screen's edge: the template's copies and the levels' bosses.
   ui.edgeMarkers->camera = built.camera->GetComponent<platform::Camera>();
   for (platform::Transform* root : scene.Roots()) MarkEnemies(*root);
+
+  // The menu and the options hand over as the menu and the wardrobe do.
+  OptionsUi::Wire(built.options, built.optionsButton, ui.menu);
 
   managers.SetActive(true);
   // The player's controls and seeing options, once the managers they reach have started.

@@ -1,6 +1,10 @@
 #include "scenes/UiBuild.h"
 
 #include "art/SpriteArt.h"
+#include "helpers/AnimPlayer.h"
+#include "platform/anim/Clip.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/core/Assert.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiRect.h"
 
@@ -59,6 +63,25 @@ platform::Button& ButtonOn(platform::Scene& scene, SceneObject& o, const std::st
   auto& button = o.AddComponent<platform::Button>();
   if (!text.empty()) Label(Fill(scene, "Label", o), text, textSize, kInk);
   return button;
+}
+
+// A panel's opening: it grows into place from a little smaller. Played backwards, it closes.
+Helpers::AnimPlayer& PanelTransition(SceneObject& panel) {
+  static const auto opening = [] {
+    auto made = platform::Clip::Create(
+        {.name = "PanelOpen",
+         .length = kPanelTransitionSeconds,
+         .tracks = {platform::ClipTrack::LocalScale(
+             "", {{0.f, glm::vec3(0.92f, 0.92f, 1.f)}, {kPanelTransitionSeconds, glm::vec3(1.f)}})}});
+    PLATFORM_ASSERT(made.Ok(), "UiBuild: the panel clip is broken");
+    return made.value;
+  }();
+  auto& clips = panel.AddComponent<platform::ClipPlayer>();
+  clips.playAutomatically = false;
+  clips.clip = opening;
+  auto& player = panel.AddComponent<Helpers::AnimPlayer>();
+  player.anim = clips;
+  return player;
 }
 
 void FightersArt(platform::Scene& scene, SceneObject& screen, float spread, float floor, glm::vec2 size) {

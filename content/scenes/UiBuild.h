@@ -14,6 +14,10 @@ namespace platform {
 class Scene;
 }
 
+namespace NALVEX::Helpers {
+class AnimPlayer;
+}
+
 /// Small builders the scenes lay out their canvases with (layout units of the 1280 × 720
 /// reference screen). Free functions in their own namespace, so a scene's layout code can
 /// `using namespace UiBuild;` and read like a list of widgets.
@@ -45,6 +49,12 @@ platform::Image& Panel(platform::SceneObject& o, platform::Color color, bool tak
 /// filling "Label" child in ink.
 platform::Button& ButtonOn(platform::Scene& scene, platform::SceneObject& o, const std::string& sprite,
                            platform::Color color, const std::string& text, float textSize);
+
+/// How long a panel's opening takes; played backwards, its closing.
+inline constexpr float kPanelTransitionSeconds = 0.2f;
+/// Gives `panel` its opening (a small grow into place) and the AnimPlayer that plays it when
+/// the panel shows and backwards when it hands over to another (TogglePanel).
+Helpers::AnimPlayer& PanelTransition(platform::SceneObject& panel);
 
 /// Two fighter silhouettes squaring up on a floor glow over `screen` (a full-screen
 /// rectangle), `spread` layout units either side of the centre, feet `floor` units up, each

@@ -89,25 +89,6 @@ std::vector<std::string> RegisterPropIcons(const OutfitChanger& fighter) {
 }
 
 
-// A panel's opening: it grows into place from a little smaller. Played backwards, it closes.
-Helpers::AnimPlayer& PanelTransition(SceneObject& panel) {
-  static const auto opening = [] {
-    auto made = platform::Clip::Create(
-        {.name = "PanelOpen",
-         .length = WardrobeUi::kPanelTransitionSeconds,
-         .tracks = {platform::ClipTrack::LocalScale(
-             "", {{0.f, glm::vec3(0.92f, 0.92f, 1.f)}, {WardrobeUi::kPanelTransitionSeconds, glm::vec3(1.f)}})}});
-    PLATFORM_ASSERT(made.Ok(), "WardrobeUi: the panel clip is broken");
-    return made.value;
-  }();
-  auto& clips = panel.AddComponent<platform::ClipPlayer>();
-  clips.playAutomatically = false;
-  clips.clip = opening;
-  auto& player = panel.AddComponent<Helpers::AnimPlayer>();
-  player.anim = clips;
-  return player;
-}
-
 platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, platform::Color color, const char* text) {
   SceneObject& o = Place(scene, name, parent, anchor, anchor, position, size);

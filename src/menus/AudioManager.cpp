@@ -3,7 +3,6 @@
 #include <string>
 
 #include "match/PlayerPrefsKey.h"
-#include "menus/GameOptions.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/KillPoint.h"
 #include "platform/core/Log.h"
@@ -26,8 +25,6 @@ AudioManager::AudioManager() { RegisterCall("ToggleSound", &AudioManager::Toggle
 void AudioManager::OnCreate() {
   instance = this;
   CheckSound();
-  // The player's volumes ride under the switch: the scene's mixes take them as it starts.
-  GameOptions::ApplyHearing(platform::Engine::Current().GetSettings(), GetScene());
 }
 
 void AudioManager::CheckSound() {

@@ -130,31 +130,31 @@ bool GameOptions::SetText(platform::Settings& store, std::string_view key, std::
   return Write(store, *info, 0, value);
 }
 
-bool GameOptions::SetFromText(platform::Settings& store, std::string_view key, std::string_view word,
-                              std::string& error) {
+std::string GameOptions::CheckWord(std::string_view key, std::string_view word) {
   const Info* info = Find(key);
-  if (!info) {
-    error = "no option is called " + platform::Log::Excerpt(key);
-    return false;
-  }
+  if (!info) return "no option is called " + platform::Log::Excerpt(key);
   if (IsText(info->kind)) {
-    const std::string_view name = word == "default" ? std::string_view() : word;
-    if (!Accepts(*info, name)) {
-      error = std::string(info->key) + " takes " +
-              (info->kind == Kind::PadButton ? "a gamepad button (a, b, x, y, leftshoulder, rightshoulder)"
-                                             : "a key name other than enter, escape and f11") +
-              " or default, not " + platform::Log::Excerpt(word);
-      return false;
-    }
-    return SetText(store, key, name);
+    if (Accepts(*info, word == "default" ? std::string_view() : word)) return {};
+    return std::string(info->key) + " takes " +
+           (info->kind == Kind::PadButton ? "a gamepad button (a, b, x, y, leftshoulder, rightshoulder)"
+                                          : "a key name other than enter, escape and f11") +
+           " or default, not " + platform::Log::Excerpt(word);
   }
   int value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !InRange(*info, value)) {
-    error = std::string(info->key) + " takes a whole number " + Range(*info) + ", not " +
-            platform::Log::Excerpt(word);
-    return false;
-  }
+  if (ec != std::errc() || end != word.data() + word.size() || !InRange(*info, value))
+    return std::string(info->key) + " takes a whole number " + Range(*info) + ", not " + platform::Log::Excerpt(word);
+  return {};
+}
+
+bool GameOptions::SetFromText(platform::Settings& store, std::string_view key, std::string_view word,
+                              std::string& error) {
+  error = CheckWord(key, word);
+  if (!error.empty()) return false;
+  const Info& info = *Find(key);
+  if (IsText(info.kind)) return SetText(store, key, word == "default" ? std::string_view() : word);
+  int value = 0;
+  std::from_chars(word.data(), word.data() + word.size(), value);
   return SetInt(store, key, value);
 }
 

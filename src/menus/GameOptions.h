@@ -77,6 +77,8 @@ class GameOptions {
   static bool SetInt(platform::Settings& store, std::string_view key, int value);
   /// The same for a text option; "" brings back the default.
   static bool SetText(platform::Settings& store, std::string_view key, std::string_view value);
+  /// What is wrong with setting `key` from `word` (see SetFromText); "" when it would do.
+  static std::string CheckWord(std::string_view key, std::string_view word);
   /// Sets `key` from a script or command-line word: a number for int options, a name (or "" /
   /// "default") for text options. False with `error` set when it cannot.
   static bool SetFromText(platform::Settings& store, std::string_view key, std::string_view word,

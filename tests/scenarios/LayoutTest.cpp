@@ -26,6 +26,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -343,6 +344,54 @@ TEST_P(LayoutTest, BossWaveBanner) {
   Frames(10);
   ASSERT_TRUE(Shown("Canvas/Controls/BossFight"));
   Check("the boss wave's banner");
+}
+
+// The player's largest controls, swapped for the left hand, set through the options screen.
+TEST_P(LayoutTest, TheFightWithTheLargestControlsLeftHanded) {
+  if (GetParam().options) GTEST_SKIP() << "the options start at their limits here already";
+  ASSERT_TRUE(engine->LoadScene(NALVEX::Gumbrawl::SampleScene::kName));
+  Frames(60);
+  Click("OptionsButton");
+  Frames(30);
+  Click("OptionLeftHandedToggle");
+  Active().FindIncludingInactive("OptionControlsSizeSlider")->GetComponent<platform::Slider>()->SetValue(160.f);
+  Click("OptionsBackButton");
+  Frames(30);
+  Click("PlayButton");
+  Frames(60);
+  const auto x = [&](const char* path) {
+    for (const Element& e : Elements())
+      if (e.path == path) return (e.box.x0 + e.box.x1) / 2;
+    ADD_FAILURE() << path << " is not drawn";
+    return 0.f;
+  };
+  EXPECT_GT(x("Canvas/Controls/Joystick"), x("Canvas/Controls/AttackButton")) << "the stick is on the right";
+  Active().FindIncludingInactive("WarningImage")->SetActive(true);
+  Check("the fight with the largest controls, left-handed, and the warning sign");
+}
+
+// The options screen, each of its sections, over the menu scene and over the game scene's menu;
+// the controls' section also while a key row waits for a key (its longest text).
+TEST_P(LayoutTest, OptionsScreenEverySectionInBothScenes) {
+  for (const char* sceneName : {NALVEX::Gumbrawl::MenuScene::kName, NALVEX::Gumbrawl::SampleScene::kName}) {
+    ASSERT_TRUE(engine->LoadScene(sceneName));
+    Frames(60 * 3);
+    Click("OptionsButton");
+    Frames(30);  // the hand-over: the menu closes, the options open
+    ASSERT_TRUE(Shown("Canvas/Options"));
+    const std::string where = std::string(" over ") + sceneName;
+    Click("OptionKeyAttackButton");
+    Frames(1);
+    Check("the options' controls, waiting for a key" + where);
+    for (const char* tab : {"OptionsSeeingTab", "OptionsHearingTab", "OptionsControlsTab"}) {
+      Click(tab);
+      Frames(2);
+      Check(std::string("the options after ") + tab + where);
+    }
+    Click("OptionsBackButton");
+    Frames(30);
+    ASSERT_FALSE(Shown("Canvas/Options"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
