@@ -19,7 +19,6 @@ class Scene;
 
 namespace NALVEX::Gumbrawl {
 
-class EdgeMarkers;
 
 /// The match screen's user interface, laid out for a 1280 × 720 reference screen under one
 /// screen-space canvas named "Canvas" (the toasts' parent). Only layout and looks live here;
@@ -59,8 +58,10 @@ class MatchUi {
     platform::Ref<platform::Joystick> joystick;
     platform::Ref<platform::PointerTrigger> attackControl;
     platform::Ref<platform::Slider> rageSlider;
-    /// Marks enemies out of view at the screen's edge; the scene gives it the camera.
-    platform::Ref<EdgeMarkers> edgeMarkers;
+    /// The full-screen holder of the edge markers and the markers under it; the scene puts
+    /// the EdgeMarkers there once its cameras exist.
+    platform::Ref<platform::SceneObject> edgeMarkersHolder;
+    std::vector<platform::Ref<platform::SceneObject>> edgeMarkers;
     platform::Ref<platform::SceneObject> levelInfoPanel;
     platform::Ref<platform::Image> currentLevelImage;
     platform::Ref<platform::Image> nextLevelImage;

@@ -303,7 +303,10 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   ClickSound(ui.soundOffButton, 3);
 
   // Every enemy can be marked at the screen's edge: the template's copies and the levels' bosses.
-  ui.edgeMarkers->camera = built.camera->GetComponent<platform::Camera>();
+  // Made after both camera controls, so its late step sees the camera where it is this frame.
+  auto& markers = ui.edgeMarkersHolder->AddComponent<EdgeMarkers>();
+  markers.camera = built.camera->GetComponent<platform::Camera>();
+  markers.markers = ui.edgeMarkers;
   for (platform::Transform* root : scene.Roots()) MarkEnemies(*root);
 
   // The menu and the options hand over as the menu and the wardrobe do.
