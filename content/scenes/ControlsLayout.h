@@ -10,7 +10,8 @@ namespace NALVEX::Gumbrawl {
 /// see-through they are: right-handed (the default) puts the stick in the bottom-left corner
 /// and the attack control in the bottom-right, left-handed swaps the corners. Size scales both
 /// controls about their centres and moves the centres so each keeps its margin to the screen's
-/// edges (the touch areas grow with the drawing, and the safe margins stay); the edge markers
+/// edges (the touch areas grow with the drawing, and the safe margins stay, until the two
+/// would not fit side by side on the narrowest screen: above 150 % the margins shrink); the edge markers
 /// keep out of the corners the controls take. Opacity fades both, and nothing else. The
 /// defaults are the layout the screen is built with, and applying them changes nothing.
 class ControlsLayout {
