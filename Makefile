@@ -10,7 +10,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record clean
+.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record navmesh-record clean
 
 all: build
 
@@ -97,6 +97,12 @@ screenshots: configure
 replays-record: configure
 	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl
 	scripts/replays-record $(BUILD)
+
+# The game scene's navigation mesh baked anew from the levels (content/data/arena.navmesh); a test
+# fails while the file is not what the levels make.
+navmesh-record: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl_navbake
+	$(BUILD)/gumbrawl_navbake content/data/arena.navmesh
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_TSAN)

@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <deque>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -14,7 +12,7 @@
 #include <vector>
 
 #include "platform/nav/NavGeometry.h"
-#include "platform/nav/NavGroundHeights.h"
+#include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavRuntime.h"
 
 namespace platform {
@@ -54,38 +52,6 @@ NavMeshBuildResult Fail(NavMeshBuildResult result, const std::string& step, cons
   return result;
 }
 
-bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
-  return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
-         a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
-         a.regionMinSize == b.regionMinSize && a.regionMergeSize == b.regionMergeSize &&
-         a.edgeMaxLength == b.edgeMaxLength && a.edgeMaxError == b.edgeMaxError &&
-         a.detailSampleDistance == b.detailSampleDistance && a.detailSampleMaxError == b.detailSampleMaxError &&
-         a.queryExtents == b.queryExtents && a.maxSearchNodes == b.maxSearchNodes;
-}
-
-// The packed tiles of recent builds, by their whole input: a scene built again (each return
-// from the menu) gets the very bytes the voxel pipeline made, without running it. Main thread.
-struct CachedBuild {
-  NavMeshBuildSettings settings;
-  NavGeometry geometry;
-  std::vector<unsigned char> data;  // as dtCreateNavMeshData packed it, before Detour linked it
-  int polygonCount = 0, gridWidth = 0, gridDepth = 0;
-};
-// A few inputs: the game has one scene with a mesh; tests build many small ones.
-constexpr std::size_t kCachedBuilds = 4;
-std::deque<CachedBuild>& Cache() {
-  static std::deque<CachedBuild> cache;
-  return cache;
-}
-
-const CachedBuild* FindCached(const NavGeometry& geometry, const NavMeshBuildSettings& s) {
-  for (const CachedBuild& c : Cache())
-    if (SameSettings(c.settings, s) && c.geometry.Vertices() == geometry.Vertices() &&
-        c.geometry.Indices() == geometry.Indices() && c.geometry.Walkable() == geometry.Walkable())
-      return &c;
-  return nullptr;
-}
-
 std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxSlopeDegrees) {
   const float minUp = std::cos(maxSlopeDegrees / 180.f * std::numbers::pi_v<float>);
   const auto& v = geometry.Vertices();
@@ -104,33 +70,6 @@ std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxS
     if (len > 0.f && n[1] / len > minUp) areas[t] = RC_WALKABLE_AREA;
   }
   return areas;
-}
-
-// Hands `data` (dtAlloc'd; taken in every case) to a new Detour mesh and query in `runtime`.
-NavMeshBuildResult Load(NavMeshBuildResult result, unsigned char* data, int dataSize, const NavGeometry& geometry,
-                        const NavMeshBuildSettings& s, NavRuntime& runtime, const BuildContext& ctx,
-                        std::chrono::steady_clock::time_point started) {
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    // A mesh that failed to load never took the data.
-    dtFreeNavMesh(mesh);
-    dtFree(data);
-    return Fail(result, "loading the mesh data failed", ctx);
-  }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(mesh, s.maxSearchNodes))) {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    return Fail(result, "setting up path search failed", ctx);
-  }
-  NavGroundHeights ground;
-  ground.Build(geometry, std::cos(s.agentMaxSlope / 180.f * std::numbers::pi_v<float>));
-  runtime.Reset(mesh, query, s, std::move(ground));
-
-  result.ok = true;
-  result.buildMilliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  return result;
 }
 
 }  // namespace
@@ -157,22 +96,36 @@ std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
 NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuildSettings& s,
                                          NavRuntime& runtime) {
   const auto started = std::chrono::steady_clock::now();
+  const auto finish = [&](NavMeshBuildResult result) {
+    result.buildMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return result;
+  };
+  // The digest covers every setting, so a known mesh's settings passed Pack's checks.
+  const std::uint64_t digest = NavMeshData::Digest(geometry, s);
+  if (const NavPackedMesh* known = NavMeshData::Find(digest)) {
+    NavMeshBuildResult result = NavMeshData::Load(*known, geometry, s, runtime);
+    if (result) {
+      result.reused = true;
+      return finish(result);
+    }
+    // Bytes Detour cannot take (a mesh baked by another Detour version): build them afresh.
+    NavMeshData::Forget(digest);
+  }
+  NavPackedMesh packed;
+  NavMeshBuildResult result = Pack(geometry, s, packed);
+  if (!result) return finish(result);
+  packed.inputDigest = digest;
+  NavMeshData::Remember(std::move(packed));
+  return finish(NavMeshData::Load(*NavMeshData::Find(digest), geometry, s, runtime));
+}
+
+NavMeshBuildResult NavMeshBuilder::Pack(const NavGeometry& geometry, const NavMeshBuildSettings& s,
+                                        NavPackedMesh& packed) {
   NavMeshBuildResult result;
   BuildContext ctx;
-
   if (const std::string bad = CheckSettings(s); !bad.empty()) return Fail(result, "bad settings: " + bad, ctx);
   if (geometry.Empty()) return Fail(result, "no input geometry: add ground before building", ctx);
-  if (const CachedBuild* cached = FindCached(geometry, s)) {
-    result.polygonCount = cached->polygonCount;
-    result.gridWidth = cached->gridWidth;
-    result.gridDepth = cached->gridDepth;
-    result.reused = true;
-    const int size = static_cast<int>(cached->data.size());
-    auto* data = static_cast<unsigned char*>(dtAlloc(cached->data.size(), DT_ALLOC_PERM));
-    if (!data) return Fail(result, "could not allocate the mesh data", ctx);
-    std::memcpy(data, cached->data.data(), cached->data.size());
-    return Load(result, data, size, geometry, s, runtime, ctx, started);
-  }
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -270,11 +223,14 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail(result, "packing the mesh data failed", ctx);
-  result.polygonCount = pmesh->npolys;
-  if (Cache().size() == kCachedBuilds) Cache().pop_front();
-  Cache().push_back({s, geometry, std::vector<unsigned char>(data, data + dataSize), result.polygonCount,
-                     result.gridWidth, result.gridDepth});
-  return Load(result, data, dataSize, geometry, s, runtime, ctx, started);
+  packed.inputDigest = NavMeshData::Digest(geometry, s);
+  packed.polygonCount = result.polygonCount = pmesh->npolys;
+  packed.gridWidth = result.gridWidth;
+  packed.gridDepth = result.gridDepth;
+  packed.tile.assign(data, data + dataSize);
+  dtFree(data);
+  result.ok = true;
+  return result;
 }
 
 }  // namespace platform
