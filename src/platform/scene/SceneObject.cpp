@@ -47,7 +47,10 @@ void SceneObject::PropagateActive() {
   const bool now = activeSelf && !scene->dormant && (!p || p->Object().activeInHierarchy);
   if (now == activeInHierarchy) return;
   activeInHierarchy = now;
-  if (now) ++scene->activations;
+  if (now) {
+    ++scene->activations;
+    transform.MarkLayoutStale();
+  }
   // A hook may flip this object again; the nested propagation then owns the rest.
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (activeInHierarchy != now) return;
