@@ -1,11 +1,10 @@
 #pragma once
 // Internal to platform/nav: include only from .cpp files of this folder.
-#include <DetourPathCorridor.h>
-
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "platform/nav/NavCorridor.h"
 #include "platform/nav/NavPath.h"
 
 namespace platform {
@@ -13,7 +12,7 @@ namespace platform {
 /// What an agent knows while it walks: its corridor of polygons (position on the mesh and
 /// the path ahead), its velocity and its destination.
 struct NavAgentState {
-  dtPathCorridor corridor;
+  NavCorridor corridor;
   glm::vec3 velocity{0.f};
   /// Where this slice of movement would take the agent, before the mesh constrains it.
   glm::vec3 next{0.f};
@@ -25,7 +24,8 @@ struct NavAgentState {
   glm::vec3 written{0.f};
   /// One log line per spell off the mesh, not one per call.
   bool warnedOffMesh = false;
-  std::vector<dtPolyRef> scratch;
+  std::vector<NavPolyRef> scratch;
+  std::vector<glm::vec3> corners;  // within DesiredVelocity
 };
 
 }  // namespace platform

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "NavMesh passes poly refs as 32-bit ids");
+static_assert(std::is_same_v<NavPolyRef, std::uint32_t>, "NavMesh passes poly refs as 32-bit ids");
 
 NavMesh::NavMesh(Scene& scene) : SceneService(scene), runtime(std::make_unique<NavRuntime>()) {}
 
@@ -57,6 +57,7 @@ std::string NavMesh::OfferBaked(std::span<const unsigned char> file) {
 
 bool NavMesh::IsBuilt() const { return runtime->Built(); }
 const NavMeshBuildSettings& NavMesh::Settings() const { return runtime->settings; }
+std::span<const unsigned char> NavMesh::PackedTile() const { return runtime->tile; }
 
 NavMeshBuildResult NavMesh::Build(const NavMeshBuildSettings& settings) {
   NavMeshBuildResult result = NavMeshBuilder::Build(geometry, settings, *runtime);
@@ -89,34 +90,31 @@ std::optional<glm::vec3> NavMesh::FindNearest(const glm::vec3& point) const {
 bool NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, NavHit& hit) const {
   hit = NavHit{};
   hit.position = from;
+  const NavRuntime& rt = *runtime;
   glm::vec3 start;
-  const dtPolyRef startRef = runtime->FindNearest(from, runtime->settings.queryExtents, start);
+  const NavPolyRef startRef = rt.FindNearest(from, rt.settings.queryExtents, start);
   if (!startRef) return false;
   float t = 0.f;
-  float normal[3] = {0.f, 0.f, 0.f};
-  dtPolyRef visited[NavRuntime::kMaxPathPolys];
-  int count = 0;
-  if (dtStatusFailed(runtime->query->raycast(startRef, Ptr(start), Ptr(to), &runtime->filter, &t, normal, visited,
-                                             &count, NavRuntime::kMaxPathPolys)))
-    return false;
+  glm::vec3 normal{0.f};
+  if (!rt.query.Raycast(startRef, start, to, t, normal)) return false;
   // No wall comes back as t = FLT_MAX: the walk reached `to`.
   hit.hit = t <= 1.f;
   const glm::vec3 end = hit.hit ? start + (to - start) * t : to;
   hit.position = end;
-  if (count > 0) {
-    float height = end.y;
-    if (dtStatusSucceed(runtime->query->getPolyHeight(visited[count - 1], Ptr(end), &height))) hit.position.y = height;
-    hit.position = runtime->OnGround(hit.position);
-  }
-  hit.normal = hit.hit ? Vec(normal) : glm::vec3(0.f);
-  hit.distance = std::hypot(hit.position.x - start.x, hit.position.z - start.z);
+  // The walk does not say which polygon it ended on: the height comes from the mesh nearest
+  // the end, within a cell across (the end lies on the mesh or its edge) and the query's height.
+  const glm::vec3 box{rt.settings.cellSize, rt.settings.queryExtents.y, rt.settings.cellSize};
+  glm::vec3 onMesh;
+  if (rt.FindNearest(end, box, onMesh)) hit.position = rt.OnGround({end.x, onMesh.y, end.z});
+  hit.normal = hit.hit ? normal : glm::vec3(0.f);
+  hit.distance = LengthAcross(hit.position.x - start.x, hit.position.z - start.z);
   return hit.hit;
 }
 
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const {
   path.Clear();
   glm::vec3 start;
-  const dtPolyRef startRef = runtime->FindNearest(from, runtime->settings.queryExtents, start);
+  const NavPolyRef startRef = runtime->FindNearest(from, runtime->settings.queryExtents, start);
   if (!startRef) return false;
   return CalculatePathFrom(startRef, start, to, path);
 }
@@ -124,11 +122,11 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath&
 bool NavMesh::CalculatePathFrom(std::uint32_t startRef, const glm::vec3& start, const glm::vec3& to,
                                 NavPath& path) const {
   path.Clear();
-  std::vector<dtPolyRef>& polys = pathPolys;  // kept with its room between queries
+  std::vector<NavPolyRef>& polys = pathPolys;  // kept with its room between queries
   glm::vec3 end;
   const NavPathStatus status = runtime->FindPolyPath(startRef, start, to, polys, end);
   if (status == NavPathStatus::Invalid) return false;
-  runtime->StraightPath(start, end, polys.data(), static_cast<int>(polys.size()), path.corners);
+  runtime->StraightPath(start, end, polys, path.corners);
   if (path.corners.empty()) return false;
   path.status = status;
   return status == NavPathStatus::Complete;

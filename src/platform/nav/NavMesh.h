@@ -65,6 +65,9 @@ class NavMesh : public SceneService {
   const NavMeshBuildSettings& Settings() const;
   /// Polygons of the mesh in use.
   int PolygonCount() const { return polygonCount; }
+  /// The mesh in use as one packed Detour tile (empty before the first build): the same bytes
+  /// load into either implementation of the searches.
+  std::span<const unsigned char> PackedTile() const;
 
   /// The point of the mesh nearest `point` within the box of `halfExtents` around it (world
   /// units); nothing if the mesh is not built or nothing is that near.

@@ -28,13 +28,11 @@ constexpr int kMaxCorners = 8;
 constexpr float kMovedTolerance = 1e-4f;
 // Below this speed the direction of travel is noise, not something to turn towards.
 constexpr float kMinTurnSpeed = 0.1f;
-// Shortcuts are looked for this many agent radii ahead.
-constexpr float kVisibilityRadii = 30.f;
 // Agents halt this far inside their stopping distance, so "within stopping distance" tests
 // made by game code hold despite float rounding.
 constexpr float kStopInside = 0.005f;
 
-float Across(const glm::vec3& a, const glm::vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+float Across(const glm::vec3& a, const glm::vec3& b) { return LengthAcross(b.x - a.x, b.z - a.z); }
 
 // The fastest speed from which the agent still halts within `distance` braking at `accel`,
 // counting the slice it moves before the next chance to brake. Holding to it never overshoots.
@@ -54,9 +52,7 @@ std::string Describe(const glm::vec3& p) {
 
 }  // namespace
 
-NavMeshAgent::Live::Live() : state(std::make_unique<NavAgentState>()) {
-  state->corridor.init(NavRuntime::kMaxPathPolys);
-}
+NavMeshAgent::Live::Live() : state(std::make_unique<NavAgentState>()) {}
 NavMeshAgent::Live::Live(const Live&) : Live() {}
 NavMeshAgent::Live::~Live() = default;
 
@@ -95,7 +91,7 @@ void NavMeshAgent::LeaveMesh() {
   s.hasPath = false;
   s.pathStatus = NavPathStatus::Invalid;
   s.velocity = glm::vec3(0.f);
-  s.corridor.reset(0, s.corridor.getPos());
+  s.corridor.Reset(0, s.corridor.Position());
 }
 
 bool NavMeshAgent::Place(const glm::vec3& at, bool keepDestination) {
@@ -103,10 +99,10 @@ bool NavMeshAgent::Place(const glm::vec3& at, bool keepDestination) {
   if (!live.mesh || !live.mesh->IsBuilt()) return false;
   const NavRuntime& rt = live.mesh->Runtime();
   glm::vec3 ground;
-  const dtPolyRef ref = rt.FindNearest(at, rt.settings.queryExtents, ground);
+  const NavPolyRef ref = rt.FindNearest(at, rt.settings.queryExtents, ground);
   if (!ref) return false;
   const bool replan = keepDestination && s.hasPath;
-  s.corridor.reset(ref, Ptr(ground));
+  s.corridor.Reset(ref, ground);
   s.onMesh = true;
   s.warnedOffMesh = false;
   s.velocity = glm::vec3(0.f);
@@ -124,9 +120,9 @@ bool NavMeshAgent::Plan(const glm::vec3& target) {
   const NavRuntime& rt = live.mesh->Runtime();
   glm::vec3 end;
   const NavPathStatus status =
-      rt.FindPolyPath(s.corridor.getFirstPoly(), Vec(s.corridor.getPos()), target, s.scratch, end);
+      rt.FindPolyPath(s.corridor.FirstPoly(), s.corridor.Position(), target, s.scratch, end);
   if (status == NavPathStatus::Invalid) return false;
-  s.corridor.setCorridor(Ptr(end), s.scratch.data(), static_cast<int>(s.scratch.size()));
+  s.corridor.SetPath(end, s.scratch);
   s.destination = target;
   s.hasPath = true;
   s.pathStatus = status;
@@ -153,14 +149,14 @@ bool NavMeshAgent::CalculatePath(const glm::vec3& target, NavPath& path) const {
     return false;
   }
   const NavAgentState& s = *live.state;
-  return live.mesh->CalculatePathFrom(s.corridor.getFirstPoly(), Vec(s.corridor.getPos()), target, path);
+  return live.mesh->CalculatePathFrom(s.corridor.FirstPoly(), s.corridor.Position(), target, path);
 }
 
 void NavMeshAgent::ResetPath() {
   NavAgentState& s = *live.state;
   s.hasPath = false;
   s.pathStatus = NavPathStatus::Invalid;
-  if (s.onMesh) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+  if (s.onMesh) s.corridor.Reset(s.corridor.FirstPoly(), s.corridor.Position());
 }
 
 bool NavMeshAgent::HasPath() const { return live.state->hasPath; }
@@ -177,8 +173,7 @@ float NavMeshAgent::RemainingDistance() const {
 float NavMeshAgent::FullRemainingDistance() const {
   const NavAgentState& s = *live.state;
   std::vector<glm::vec3>& corners = remainingCorners;  // kept with its room between calls
-  live.mesh->Runtime().StraightPath(Vec(s.corridor.getPos()), Vec(s.corridor.getTarget()), s.corridor.getPath(),
-                                    s.corridor.getPathCount(), corners);
+  live.mesh->Runtime().StraightPath(s.corridor.Position(), s.corridor.Target(), s.corridor.Path(), corners);
   float length = 0.f;
   for (std::size_t i = 1; i < corners.size(); ++i) length += Across(corners[i - 1], corners[i]);
   return length;
@@ -194,9 +189,8 @@ void NavMeshAgent::FollowTransform() {
   // A nudge (another system settling the object) slides the agent along the ground and keeps
   // it going; anything larger is a teleport: placed afresh, at rest, replanned.
   if (s.onMesh && Across(at, s.written) <= std::max(radius, 0.1f) && std::fabs(at.y - s.written.y) <= height * 0.5f) {
-    NavRuntime& rt = live.mesh->Runtime();
-    if (s.corridor.movePosition(Ptr(ground), rt.query, &rt.filter)) {
-      if (!s.hasPath) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+    if (s.corridor.MovePosition(ground, live.mesh->Runtime().query)) {
+      if (!s.hasPath) s.corridor.Reset(s.corridor.FirstPoly(), s.corridor.Position());
       s.written = at;
       return;
     }
@@ -212,36 +206,24 @@ void NavMeshAgent::FollowTransform() {
 
 glm::vec3 NavMeshAgent::DesiredVelocity(float slice) {
   NavAgentState& s = *live.state;
-  NavRuntime& rt = live.mesh->Runtime();
-  const glm::vec3 pos = Vec(s.corridor.getPos());
-  float verts[3 * kMaxCorners];
-  unsigned char flags[kMaxCorners];
-  dtPolyRef polys[kMaxCorners];
-  int n = s.corridor.findCorners(verts, flags, polys, kMaxCorners, rt.query, &rt.filter);
-  if (n > 0) {
-    // Straighten the corridor towards the corner after next when it is in plain view.
-    const float range = std::max(radius, 0.1f) * kVisibilityRadii;
-    s.corridor.optimizePathVisibility(verts + 3 * std::min(1, n - 1), range, rt.query, &rt.filter);
-    n = s.corridor.findCorners(verts, flags, polys, kMaxCorners, rt.query, &rt.filter);
+  const glm::vec3 pos = s.corridor.Position();
+  std::vector<glm::vec3>& corners = s.corners;  // kept with its room between slices
+  bool toEnd = s.corridor.Corners(live.mesh->Runtime().query, kMaxCorners, corners);
+  if (corners.empty()) {
+    // Corners within a centimetre count as reached; the end still counts for braking home.
+    corners.push_back(s.corridor.Target());
+    toEnd = true;
   }
-  if (n == 0) {
-    // Detour drops corners within a centimetre; the last one still counts for braking home.
-    const float* target = s.corridor.getTarget();
-    std::copy(target, target + 3, verts);
-    flags[0] = DT_STRAIGHTPATH_END;
-    n = 1;
-  }
-  float remaining = Across(pos, Vec(verts));
-  for (int i = 1; i < n; ++i) remaining += Across(Vec(verts + 3 * (i - 1)), Vec(verts + 3 * i));
+  float remaining = Across(pos, corners.front());
+  for (std::size_t i = 1; i < corners.size(); ++i) remaining += Across(corners[i - 1], corners[i]);
   const float top = std::max(speed, 0.f);
   const float fastest = std::max(top, glm::length(s.velocity));
   const float reach = fastest * slice + (acceleration > 0.f ? fastest * fastest / (2.f * acceleration) : 0.f);
   // The end is beyond the corners seen, but maybe not beyond braking reach: measure it all.
-  if (!(flags[n - 1] & DT_STRAIGHTPATH_END) && remaining - stoppingDistance <= reach + kStopInside)
-    remaining = FullRemainingDistance();
+  if (!toEnd && remaining - stoppingDistance <= reach + kStopInside) remaining = FullRemainingDistance();
   const float stopAt = std::max(stoppingDistance - kStopInside, 0.f);
   const float limit = std::min(top, BrakeSpeed(remaining - stopAt, acceleration, slice));
-  const glm::vec3 toward{verts[0] - pos.x, 0.f, verts[2] - pos.z};
+  const glm::vec3 toward{corners.front().x - pos.x, 0.f, corners.front().z - pos.z};
   const float length = glm::length(toward);
   return length > 1e-6f ? toward * (limit / length) : glm::vec3(0.f);
 }
@@ -256,32 +238,32 @@ void NavMeshAgent::Steer(float slice) {
   const float size = glm::length(change);
   if (size > most) change *= most / size;
   s.velocity += change;
-  s.next = Vec(s.corridor.getPos()) + s.velocity * slice;
+  s.next = s.corridor.Position() + s.velocity * slice;
 }
 
 void NavMeshAgent::Settle() {
   NavAgentState& s = *live.state;
   if (!s.onMesh) return;
-  NavRuntime& rt = live.mesh->Runtime();
-  if (!s.corridor.movePosition(Ptr(s.next), rt.query, &rt.filter)) {
+  const NavRuntime& rt = live.mesh->Runtime();
+  if (!s.corridor.MovePosition(s.next, rt.query)) {
     // The polygon under the agent is gone: find the mesh again where it stands.
-    if (!Place(Vec(s.corridor.getPos()), true)) LeaveMesh();
+    if (!Place(s.corridor.Position(), true)) LeaveMesh();
     return;
   }
   // Without a path the corridor is only the polygon underfoot.
-  if (!s.hasPath) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+  if (!s.hasPath) s.corridor.Reset(s.corridor.FirstPoly(), s.corridor.Position());
 }
 
 void NavMeshAgent::ApplyToObject(float deltaTime) {
   NavAgentState& s = *live.state;
   if (!s.onMesh) return;
   Transform& t = GetTransform();
-  t.SetPosition(live.mesh->Runtime().OnGround(Vec(s.corridor.getPos())) + glm::vec3(0.f, baseOffset, 0.f));
+  t.SetPosition(live.mesh->Runtime().OnGround(s.corridor.Position()) + glm::vec3(0.f, baseOffset, 0.f));
   s.written = t.Position();
   if (!updateRotation) return;
-  const float speedAcross = std::hypot(s.velocity.x, s.velocity.z);
+  const float speedAcross = LengthAcross(s.velocity.x, s.velocity.z);
   const glm::vec3 forward = t.Forward();
-  if (speedAcross < kMinTurnSpeed || std::hypot(forward.x, forward.z) < 1e-4f) return;
+  if (speedAcross < kMinTurnSpeed || LengthAcross(forward.x, forward.z) < 1e-4f) return;
   constexpr float kPi = std::numbers::pi_v<float>;
   float turn = std::atan2(s.velocity.x, s.velocity.z) - std::atan2(forward.x, forward.z);
   if (turn > kPi) turn -= 2.f * kPi;

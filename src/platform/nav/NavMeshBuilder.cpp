@@ -1,8 +1,5 @@
 #include "platform/nav/NavMeshBuilder.h"
 
-#include <Recast.h>
-#include <DetourNavMeshBuilder.h>
-
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -14,65 +11,82 @@
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavRuntime.h"
+#include "platform/nav/NavTilePipeline.h"
 
 namespace platform {
 
 namespace {
 
-// Recast reports its own failures through the context; keep the last one for the result.
-class BuildContext : public rcContext {
- public:
-  BuildContext() : rcContext(true) { enableTimer(false); }
-  std::string lastError;
-
- protected:
-  void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<std::size_t>(len));
-  }
-};
-
-template <class T, void (*Free)(T*)>
-struct RcDeleter {
-  void operator()(T* p) const { Free(p); }
-};
-using Heightfield = std::unique_ptr<rcHeightfield, RcDeleter<rcHeightfield, rcFreeHeightField>>;
-using CompactHeightfield =
-    std::unique_ptr<rcCompactHeightfield, RcDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
-using ContourSet = std::unique_ptr<rcContourSet, RcDeleter<rcContourSet, rcFreeContourSet>>;
-using PolyMesh = std::unique_ptr<rcPolyMesh, RcDeleter<rcPolyMesh, rcFreePolyMesh>>;
-using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
-
 // A 30 m arena at the default 0.2 m is 150 x 150 cells; this is room for a few square km.
 constexpr int kMaxGridCells = 4096 * 4096;
 
-NavMeshBuildResult Fail(NavMeshBuildResult result, const std::string& step, const BuildContext& ctx) {
+// Recast's area ids: nothing, and walkable ground.
+constexpr unsigned char kNullArea = 0;
+constexpr unsigned char kWalkableArea = 63;
+// Detour's most vertices per polygon.
+constexpr int kVertsPerPolygon = 6;
+
+NavMeshBuildResult Fail(NavMeshBuildResult result, const std::string& step, const std::string& reason = {}) {
   result.ok = false;
   result.error = "NavMesh build: " + step;
-  if (!ctx.lastError.empty()) result.error += " (" + ctx.lastError + ")";
+  if (!reason.empty()) result.error += " (" + reason + ")";
   return result;
 }
+
+}  // namespace
 
 std::vector<unsigned char> TriangleAreas(const NavGeometry& geometry, float maxSlopeDegrees) {
   const float minUp = std::cos(maxSlopeDegrees / 180.f * std::numbers::pi_v<float>);
   const auto& v = geometry.Vertices();
   const auto& idx = geometry.Indices();
-  std::vector<unsigned char> areas(static_cast<std::size_t>(geometry.TriangleCount()), RC_NULL_AREA);
+  std::vector<unsigned char> areas(static_cast<std::size_t>(geometry.TriangleCount()), kNullArea);
   for (std::size_t t = 0; t < areas.size(); ++t) {
     if (!geometry.Walkable()[t]) continue;
     const float* a = &v[3 * static_cast<std::size_t>(idx[3 * t])];
     const float* b = &v[3 * static_cast<std::size_t>(idx[3 * t + 1])];
     const float* c = &v[3 * static_cast<std::size_t>(idx[3 * t + 2])];
-    float e0[3], e1[3], n[3];
-    rcVsub(e0, b, a);
-    rcVsub(e1, c, a);
-    rcVcross(n, e0, e1);
-    const float len = std::sqrt(rcVdot(n, n));
-    if (len > 0.f && n[1] / len > minUp) areas[t] = RC_WALKABLE_AREA;
+    const float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2], e0[0] * e1[1] - e0[1] * e1[0]};
+    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (len > 0.f && n[1] / len > minUp) areas[t] = kWalkableArea;
   }
   return areas;
 }
 
-}  // namespace
+NavTileConfig MakeTileConfig(const NavGeometry& geometry, const NavMeshBuildSettings& s) {
+  NavTileConfig cfg;
+  cfg.cellSize = s.cellSize;
+  cfg.cellHeight = s.cellHeight;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.cellHeight));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.cellHeight));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cellSize));
+  cfg.maxEdgeLength = static_cast<int>(s.edgeMaxLength / cfg.cellSize);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = s.regionMinSize * s.regionMinSize;
+  cfg.mergeRegionArea = s.regionMergeSize * s.regionMergeSize;
+  cfg.maxVertsPerPoly = kVertsPerPolygon;
+  cfg.detailSampleDistance = s.detailSampleDistance < 0.9f ? 0.f : cfg.cellSize * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.cellHeight * s.detailSampleMaxError;
+  cfg.agentHeight = s.agentHeight;
+  cfg.agentRadius = s.agentRadius;
+  cfg.agentMaxClimb = s.agentMaxClimb;
+  cfg.walkFlag = NavRuntime::kWalkFlag;
+
+  const std::vector<float>& verts = geometry.Vertices();
+  for (int axis = 0; axis < 3; ++axis) cfg.bmin[axis] = cfg.bmax[axis] = verts[static_cast<std::size_t>(axis)];
+  // A tie takes the later vertex, as Recast's bounds do (it shows in the tile's bytes for -0).
+  for (std::size_t i = 3; i < verts.size(); ++i) {
+    if (!(cfg.bmin[i % 3] < verts[i])) cfg.bmin[i % 3] = verts[i];
+    if (!(cfg.bmax[i % 3] > verts[i])) cfg.bmax[i % 3] = verts[i];
+  }
+  // Headroom above the highest surface, so clearance over it is seen as open.
+  cfg.bmax[1] += s.agentHeight;
+  // Cells cover the bounds to the nearest whole cell, as Recast sizes its grid.
+  cfg.width = static_cast<int>((cfg.bmax[0] - cfg.bmin[0]) / cfg.cellSize + 0.5f);
+  cfg.depth = static_cast<int>((cfg.bmax[2] - cfg.bmin[2]) / cfg.cellSize + 0.5f);
+  return cfg;
+}
 
 std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
   if (!(s.cellSize > 0.f)) return "cellSize must be above 0";
@@ -109,13 +123,12 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
       result.reused = true;
       return finish(result);
     }
-    // Bytes Detour cannot take (a mesh baked by another Detour version): build them afresh.
+    // Bytes the searches cannot take (a mesh baked by another Detour version): build afresh.
     NavMeshData::Forget(digest);
   }
   NavPackedMesh packed;
   NavMeshBuildResult result = Pack(geometry, s, packed);
   if (!result) return finish(result);
-  packed.inputDigest = digest;
   NavMeshData::Remember(std::move(packed));
   return finish(NavMeshData::Load(*NavMeshData::Find(digest), geometry, s, runtime));
 }
@@ -123,112 +136,28 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
 NavMeshBuildResult NavMeshBuilder::Pack(const NavGeometry& geometry, const NavMeshBuildSettings& s,
                                         NavPackedMesh& packed) {
   NavMeshBuildResult result;
-  BuildContext ctx;
-  if (const std::string bad = CheckSettings(s); !bad.empty()) return Fail(result, "bad settings: " + bad, ctx);
-  if (geometry.Empty()) return Fail(result, "no input geometry: add ground before building", ctx);
+  if (const std::string bad = CheckSettings(s); !bad.empty()) return Fail(result, "bad settings: " + bad);
+  if (geometry.Empty()) return Fail(result, "no input geometry: add ground before building");
 
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
-  cfg.maxSimplificationError = s.edgeMaxError;
-  cfg.minRegionArea = s.regionMinSize * s.regionMinSize;
-  cfg.mergeRegionArea = s.regionMergeSize * s.regionMergeSize;
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.f : cfg.cs * s.detailSampleDistance;
-  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
-
-  const float* verts = geometry.Vertices().data();
-  const int nverts = static_cast<int>(geometry.Vertices().size() / 3);
-  const int ntris = geometry.TriangleCount();
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-  // Headroom above the highest surface, so clearance over it is seen as open.
-  cfg.bmax[1] += s.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  const NavTileConfig cfg = MakeTileConfig(geometry, s);
   result.gridWidth = cfg.width;
-  result.gridDepth = cfg.height;
-  if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
-    return Fail(result, "the geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                            " cells: raise cellSize or build a smaller area", ctx);
-  if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch > 8000.f)
-    return Fail(result, "the geometry is too tall for cellHeight: raise cellHeight", ctx);
+  result.gridDepth = cfg.depth;
+  if (static_cast<long long>(cfg.width) * cfg.depth > kMaxGridCells)
+    return Fail(result, "the geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.depth) +
+                            " cells: raise cellSize or build a smaller area");
+  if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.cellHeight > 8000.f)
+    return Fail(result, "the geometry is too tall for cellHeight: raise cellHeight");
 
-  Heightfield solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return Fail(result, "could not allocate the voxel grid", ctx);
   const std::vector<unsigned char> areas = TriangleAreas(geometry, s.agentMaxSlope);
-  if (!rcRasterizeTriangles(&ctx, verts, nverts, geometry.Indices().data(), areas.data(), ntris, *solid,
-                            cfg.walkableClimb))
-    return Fail(result, "voxelising the triangles failed", ctx);
-
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-  CompactHeightfield chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return Fail(result, "building the walkable surface failed", ctx);
-  solid.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
-    return Fail(result, "shrinking the ground by the agent radius failed", ctx);
-  // Watershed regions give the cleanest polygons for open arenas; the grids here are small.
-  if (!rcBuildDistanceField(&ctx, *chf)) return Fail(result, "building the distance field failed", ctx);
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return Fail(result, "partitioning the ground into regions failed", ctx);
-
-  ContourSet cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return Fail(result, "tracing region outlines failed", ctx);
-  PolyMesh pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-    return Fail(result, "building polygons failed", ctx);
-  PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return Fail(result, "building the height detail failed", ctx);
-  chf.reset();
-  cset.reset();
-
-  if (pmesh->npolys == 0) return Fail(result, "no walkable ground: nothing is flat, wide and open enough", ctx);
-  if (pmesh->nverts >= 0xffff) return Fail(result, "too many vertices for one mesh: raise cellSize", ctx);
-  // The default query filter rejects polygons without flags, so every walkable one gets one.
-  for (int i = 0; i < pmesh->npolys; ++i)
-    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? NavRuntime::kWalkFlag : 0;
-
-  dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail(result, "packing the mesh data failed", ctx);
+  const std::vector<float>& verts = geometry.Vertices();
+  NavTileOutput out;
+  if (!PackNavTile(cfg, {verts, geometry.Indices(), areas}, out)) return Fail(result, out.failedStep, out.reason);
+  result.polygonCount = out.polygonCount;
   packed.inputDigest = NavMeshData::Digest(geometry, s);
-  packed.polygonCount = result.polygonCount = pmesh->npolys;
-  packed.gridWidth = result.gridWidth;
-  packed.gridDepth = result.gridDepth;
-  packed.tile.assign(data, data + dataSize);
-  dtFree(data);
+  packed.polygonCount = out.polygonCount;
+  packed.gridWidth = cfg.width;
+  packed.gridDepth = cfg.depth;
+  packed.tile = std::move(out.tile);
   result.ok = true;
   return result;
 }

@@ -1,11 +1,8 @@
 #include "platform/nav/NavMeshData.h"
 
-#include <DetourAlloc.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <numbers>
 
@@ -172,32 +169,13 @@ NavMeshBuildResult NavMeshData::Load(const NavPackedMesh& packed, const NavGeome
   result.polygonCount = packed.polygonCount;
   result.gridWidth = packed.gridWidth;
   result.gridDepth = packed.gridDepth;
-  const int size = static_cast<int>(packed.tile.size());
-  // Detour links the tile in place, so it gets its own copy of the bytes.
-  auto* data = static_cast<unsigned char*>(dtAlloc(packed.tile.size(), DT_ALLOC_PERM));
-  if (!data) {
-    result.error = "NavMesh build: could not allocate the mesh data";
-    return result;
-  }
-  std::memcpy(data, packed.tile.data(), packed.tile.size());
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    // A mesh that failed to load never took the data.
-    dtFreeNavMesh(mesh);
-    dtFree(data);
-    result.error = "NavMesh build: loading the mesh data failed";
-    return result;
-  }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(mesh, s.maxSearchNodes))) {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    result.error = "NavMesh build: setting up path search failed";
-    return result;
-  }
   NavGroundHeights ground;
   ground.Build(geometry, std::cos(s.agentMaxSlope / 180.f * std::numbers::pi_v<float>));
-  runtime.Reset(mesh, query, s, std::move(ground));
+  std::string error;
+  if (!runtime.Reset(packed.tile, s, std::move(ground), error)) {
+    result.error = "NavMesh build: " + error;
+    return result;
+  }
   result.ok = true;
   return result;
 }
