@@ -185,8 +185,12 @@ void Scene::DestroyNow(SceneObject& object) {
   object.destroying = true;
   // Children go first, so a parent's OnDestroy still finds itself whole but its children gone
   // is never observed half way.
-  const auto children = object.transform.children;
-  for (Transform* child : children) DestroyNow(child->Object());
+  // The children as they were, on a stack the whole descent shares (a copy per object would
+  // allocate): destroying one takes it off the live list.
+  const std::size_t base = destroyStack.size();
+  destroyStack.insert(destroyStack.end(), object.transform.children.begin(), object.transform.children.end());
+  for (std::size_t i = base; i < destroyStack.size(); ++i) DestroyNow(destroyStack[i]->Object());
+  destroyStack.resize(base);
   for (auto& c : object.components) {
     c->destroying = true;
     DestroyComponentNow(*c);

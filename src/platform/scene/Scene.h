@@ -187,6 +187,7 @@ class Scene {
   std::vector<Ref<Component>> componentDestroyQueue;
   // What EndOfFrame is destroying, swapped with the queues so both keep their room.
   std::vector<Ref<SceneObject>> destroyingObjects;
+  std::vector<Transform*> destroyStack;  // within DestroyNow
   std::vector<Ref<Component>> destroyingComponents;
   struct DelayedDestroy {
     Ref<SceneObject> object;
