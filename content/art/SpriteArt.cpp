@@ -89,6 +89,19 @@ Sprites FixedSprites() {
     c.Disc({32, 15}, 3.5f, kWhite);
     Register(out, c, SpriteArt::kWarning);
   }
+  {  // the high-contrast sign: a black-edged yellow diamond with a heavy black mark, on a white rim
+    PixelCanvas c(64, 64, kClear);
+    const auto diamond = [&c](float r, platform::Color32 color) {
+      const glm::vec2 d[] = {{32, 32 - r}, {32 + r, 32}, {32, 32 + r}, {32 - r, 32}};
+      c.Polygon(d, color);
+    };
+    diamond(31.5f, kWhite);
+    diamond(28.f, kInk);
+    diamond(22.f, {255, 214, 0, 255});
+    c.Line({32, 26}, {32, 44}, 7.f, kInk);
+    c.Disc({32, 18}, 4.f, kInk);
+    Register(out, c, SpriteArt::kWarningHighContrast);
+  }
   {  // a crown
     PixelCanvas c(32, 32, kClear);
     const glm::vec2 crown[] = {{4, 6}, {28, 6}, {28, 25}, {22, 15}, {16, 27}, {10, 15}, {4, 25}};
@@ -103,15 +116,18 @@ Sprites FixedSprites() {
     Register(out, c, SpriteArt::kCellFace, {8, 8, 8, 8});
   }
   {
+    // A dark well with a white rim and a dark edge: it reads on bright sand and on night asphalt.
     PixelCanvas c(128, 128, kClear);
-    c.Disc({64, 64}, 62.f, {255, 255, 255, 70});
-    c.Ring({64, 64}, 56.f, 62.f, {255, 255, 255, 180});
+    c.Disc({64, 64}, 62.f, {16, 20, 32, 80});
+    c.Ring({64, 64}, 55.f, 61.f, {255, 255, 255, 200});
+    c.Ring({64, 64}, 61.f, 63.f, {16, 20, 32, 170});
     Register(out, c, SpriteArt::kJoystickBack);
   }
   {
     PixelCanvas c(64, 64, kClear);
-    c.Disc({32, 32}, 30.f, {255, 255, 255, 220});
-    c.Ring({32, 32}, 24.f, 30.f, {200, 200, 210, 255});
+    c.Disc({32, 32}, 30.f, {255, 255, 255, 230});
+    c.Ring({32, 32}, 24.f, 29.f, {200, 200, 210, 255});
+    c.Ring({32, 32}, 29.f, 31.f, {16, 20, 32, 180});
     Register(out, c, SpriteArt::kJoystickHandle);
   }
   {  // a fist on a red disc

@@ -13,6 +13,8 @@ namespace NALVEX::Gumbrawl {
 class SpriteArt {
  public:
   static constexpr const char* kWarning = "Warning";
+  /// The warning sign for players who need more than colour: another shape (a diamond), black on yellow.
+  static constexpr const char* kWarningHighContrast = "WarningHighContrast";
   static constexpr const char* kBossIcon = "BossIcon";
   static constexpr const char* kCellFace = "CellFace";
   static constexpr const char* kJoystickBack = "JoystickBack";

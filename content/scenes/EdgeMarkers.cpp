@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/OffScreenTarget.h"
+#include "platform/ui/PortraitPlacement.h"
 
 namespace NALVEX::Gumbrawl {
 
@@ -21,16 +22,19 @@ constexpr float kAimHeight = 0.7f;
 }  // namespace
 
 bool EdgeMarkers::Place(glm::vec2 viewport, bool behind, glm::vec2 size, glm::vec2& at, float& angleDegrees) const {
-  const bool inView = !behind && viewport.x >= 0.f && viewport.x <= 1.f && viewport.y >= 0.f && viewport.y <= 1.f;
-  if (inView) return false;
   glm::vec2 d = (viewport - glm::vec2(0.5f)) * size;
+  const float band = platform::PortraitPlacement::IsPortrait(size) ? portraitTopBand : topBand;
+  // Far enemies walk behind the top read-outs: there they count as out of view.
+  const bool inView =
+      !behind && viewport.x >= 0.f && viewport.x <= 1.f && viewport.y >= 0.f && d.y <= size.y * 0.5f - band;
+  if (inView) return false;
   // Behind the camera the projection mirrors: the enemy is on the other side, and below.
   if (behind) d = -d;
   if (behind && d.y > 0.f) d.y = -d.y;
   if (glm::length(d) < 1e-4f) d = {0.f, -1.f};
   const glm::vec2 half = size * 0.5f;
   const float left = -half.x + inset, right = half.x - inset;
-  const float bottom = -half.y + inset, top = half.y - topBand;
+  const float bottom = -half.y + inset, top = half.y - band;
   // Out along the direction until the first edge of the ring.
   float t = 1e9f;
   if (d.x > 0.f) t = std::min(t, right / d.x);

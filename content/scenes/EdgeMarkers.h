@@ -15,7 +15,8 @@ class UiRect;
 namespace NALVEX::Gumbrawl {
 
 /// Marks each living enemy that the main camera does not see at the edge of the screen, on
-/// the side where it is (behind the camera counts as below), pointing at it. Sits on a
+/// the side where it is (behind the camera counts as below), pointing at it. One whose chest
+/// is under the top read-outs counts as unseen: its marker stands just below them. Sits on a
 /// full-screen rectangle of the fight's controls, so the markers go with them; the markers are
 /// its children, made by the scene, one per enemy that can be in a wave at once.
 class EdgeMarkers : public platform::Component {
@@ -29,6 +30,8 @@ class EdgeMarkers : public platform::Component {
   /// Room the corners keep for the joystick and the attack control, and the top for the read-outs.
   glm::vec2 bottomCorner{300.f, 300.f};
   float topBand = 200.f;
+  /// The same on a portrait screen, where the read-outs stand two rows deep.
+  float portraitTopBand = 250.f;
 
   /// Where the marker of a point seen at viewport position `viewport` (0..1 from the bottom
   /// left; `behind` if behind the camera) stands in a layout of `size` units centred on 0, or

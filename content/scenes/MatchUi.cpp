@@ -13,9 +13,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/PortraitPlacement.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/ColourMark.h"
-#include "scenes/EdgeMarkers.h"
+#include "scenes/ControlsLayout.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/UiBuild.h"
 
@@ -29,6 +30,8 @@ using platform::ColorFromBytes;
 using platform::SceneObject;
 using platform::UiRect;
 using namespace UiBuild;
+
+constexpr float kTopShadeHeight = 190.f, kPortraitTopShadeHeight = 250.f;
 
 // At most two enemies fight at once, and a boss wave may have a boss and its replacements.
 constexpr int kEdgeMarkerCount = 4;
@@ -72,7 +75,21 @@ platform::Image& LevelPictureHolder(platform::Scene& scene, const std::string& n
 
 void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, MatchUi::Refs& refs) {
   SceneObject& hud = Fill(scene, "Hud", canvas);
+  // A shade behind the read-outs, darkest at the top, so they read over a bright sky or hull.
+  SceneObject& shade = Fill(scene, "TopShade", hud);
+  UiRect& band = UiRect::Ensure(shade);
+  band.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+  band.SetSizeDelta({0.f, kTopShadeHeight});
+  band.SetAnchoredPosition({0.f, -kTopShadeHeight * 0.5f});
+  shade.GetTransform().SetLocalEulerAngles({0.f, 0.f, 180.f});  // the fade is solid at its bottom
+  shade.AddComponent<platform::PortraitPlacement>().portrait = {
+      .anchorMin = {0.f, 1.f}, .anchorMax = {1.f, 1.f}, .position = {0.f, -kPortraitTopShadeHeight * 0.5f},
+      .sizeDelta = {0.f, kPortraitTopShadeHeight}};
+  Picture(shade, SpriteArt::kFade, ColorFromBytes(8, 10, 20, 130));
   SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {720.f, 90.f});
+  // Upright, the name, the title and the knockouts share the top row, and the bar goes under
+  // the rage meter.
+  InPortrait(panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {720.f, 90.f});
   auto& row = panel.AddComponent<platform::HorizontalLayout>();
   row.spacing = 6.f;
   row.childAlignment = Alignment::MiddleCenter;
@@ -80,9 +97,12 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
   refs.currentLevelImage = LevelPictureHolder(scene, "CurrentLevelImage", panel);
   refs.nextLevelImage = LevelPictureHolder(scene, "NextLevelImage", panel);
 
-  refs.levelName = Label(Place(scene, "LevelName", hud, {0.f, 1.f}, {0.f, 1.f}, {24.f, -20.f}, {300.f, 40.f}), "", 26.f,
-                         kWhite, Alignment::UpperLeft);
-  refs.waveTitle = Label(Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -126.f}, {300.f, 40.f}), "", 32.f);
+  SceneObject& name = Place(scene, "LevelName", hud, {0.f, 1.f}, {0.f, 1.f}, {24.f, -20.f}, {300.f, 40.f});
+  InPortrait(name, {0.f, 1.f}, {0.f, 1.f}, {24.f, -20.f}, {250.f, 40.f});
+  refs.levelName = Label(name, "", 26.f, kWhite, Alignment::UpperLeft);
+  SceneObject& title = Place(scene, "WaveTitle", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -126.f}, {300.f, 40.f});
+  InPortrait(title, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -18.f}, {180.f, 40.f});
+  refs.waveTitle = Label(title, "", 32.f);
 
   SceneObject& enemies = Place(scene, "EnemiesInfo", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -20.f}, {220.f, 32.f});
   auto& enemyRow = enemies.AddComponent<platform::HorizontalLayout>();
@@ -110,7 +130,8 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
   Label(Place(scene, "EnemiesCaption", hud, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -56.f}, {220.f, 22.f}), "KNOCKOUTS", 18.f,
         ColorFromBytes(220, 225, 235), Alignment::MiddleRight);
 
-  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 128.f}, {88.f, 88.f});
+  // Above the fighters, below where the marker of an enemy far ahead stands.
+  SceneObject& warning = Place(scene, "WarningImage", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 90.f}, {88.f, 88.f});
   refs.warning = Picture(warning, SpriteArt::kWarning);
   warning.SetActive(false);
 }
@@ -121,7 +142,7 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
 
   // Under the controls: an enemy the camera does not see gets a marker at the edge, pointing at it.
   SceneObject& edge = Fill(scene, "EdgeMarkers", controls);
-  auto& markers = edge.AddComponent<EdgeMarkers>();
+  refs.edgeMarkersHolder = edge;
   for (int i = 0; i < kEdgeMarkerCount; ++i) {
     SceneObject& marker =
         Place(scene, "EdgeMarker" + std::to_string(i), edge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {40.f, 40.f});
@@ -129,22 +150,26 @@ void BuildControls(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& r
     // The pointer sticks out on the enemy's side; the marker turns to aim it.
     Picture(Place(scene, "Pointer", marker, {1.f, 0.5f}, {0.f, 0.5f}, {-2.f, 0.f}, {16.f, 12.f}), "",
             ColorFromBytes(230, 40, 40, 230));
-    markers.markers.emplace_back(marker);
+    refs.edgeMarkers.emplace_back(marker);
     marker.SetActive(false);
   }
-  refs.edgeMarkers = markers;
 
-  SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {170.f, 170.f}, {220.f, 220.f});
+  using L = ControlsLayout;
+  constexpr float stickAt = L::kStickMargin + L::kStickSize / 2, attackAt = L::kAttackMargin + L::kAttackSize / 2;
+  SceneObject& stick = Place(scene, "Joystick", controls, {0.f, 0.f}, {0.5f, 0.5f}, {stickAt, stickAt},
+                             {L::kStickSize, L::kStickSize});
   Picture(stick, SpriteArt::kJoystickBack, kWhite, true);
   auto& joystick = stick.AddComponent<platform::Joystick>();
-  SceneObject& handle = Place(scene, "Handle", stick, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+  SceneObject& handle =
+      Place(scene, "Handle", stick, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {L::kHandleSize, L::kHandleSize});
   Picture(handle, SpriteArt::kJoystickHandle);
   joystick.handle = UiRect::Ensure(handle);
   joystick.handleRange = 0.6f;
   joystick.deadZone = 0.1f;
   refs.joystick = joystick;
 
-  SceneObject& attack = Place(scene, "AttackButton", controls, {1.f, 0.f}, {0.5f, 0.5f}, {-170.f, 170.f}, {180.f, 180.f});
+  SceneObject& attack = Place(scene, "AttackButton", controls, {1.f, 0.f}, {0.5f, 0.5f}, {-attackAt, attackAt},
+                              {L::kAttackSize, L::kAttackSize});
   Picture(attack, SpriteArt::kAttackButton, kWhite, true);
   refs.attackControl = attack.AddComponent<platform::PointerTrigger>();
 
@@ -168,6 +193,8 @@ void BuildMenu(platform::Scene& scene, SceneObject& canvas, MatchUi::Refs& refs)
   refs.menu = menu;
   // The fighter stands in the middle between waves: the menu keeps to the edges around it.
   SceneObject& play = Place(scene, "PlayButton", menu, {1.f, 0.5f}, {1.f, 0.5f}, {-24.f, 100.f}, {260.f, 84.f});
+  // Upright, the fighter fills the middle from side to side: the buttons stack under its feet.
+  InPortrait(play, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 216.f}, {300.f, 80.f});
   refs.playButton = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 40.f);
 
   SceneObject& on = Place(scene, "SoundOnButton", menu, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {64.f, 64.f});

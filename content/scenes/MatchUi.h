@@ -19,7 +19,6 @@ class Scene;
 
 namespace NALVEX::Gumbrawl {
 
-class EdgeMarkers;
 
 /// The match screen's user interface, laid out for a 1280 × 720 reference screen under one
 /// screen-space canvas named "Canvas" (the toasts' parent). Only layout and looks live here;
@@ -28,7 +27,8 @@ class EdgeMarkers;
 ///
 ///   Canvas/Hud          wave progress bar ("LevelInfoPanel": current level's picture, the
 ///                       cells, next level's picture), level name, wave title, enemy
-///                       indicators (ticked at a knockout) and their caption, warning sign (hidden)
+///                       indicators (ticked at a knockout) and their caption, warning sign (hidden;
+///                       the high-contrast option gives it a child "HighContrast" drawn instead)
 ///   Canvas/Controls     edge markers of enemies out of view, joystick, attack control, rage
 ///                       bar; hidden until play is pressed
 ///   Canvas/Menu         the overlay between waves: play button (right edge), sound switch,
@@ -46,6 +46,8 @@ class MatchUi {
   /// An enemy indicator's colour before and after its knockout (which also ticks it).
   static constexpr platform::Color32 kIndicatorColor{255, 255, 255, 255};
   static constexpr platform::Color32 kKilledIndicatorColor{230, 40, 40, 255};
+  /// The child of the warning sign drawn in its place in high contrast (made when first asked for).
+  static constexpr const char* kHighContrastSign = "HighContrast";
 
   struct Refs {
     platform::Ref<platform::SceneObject> canvas;
@@ -56,8 +58,10 @@ class MatchUi {
     platform::Ref<platform::Joystick> joystick;
     platform::Ref<platform::PointerTrigger> attackControl;
     platform::Ref<platform::Slider> rageSlider;
-    /// Marks enemies out of view at the screen's edge; the scene gives it the camera.
-    platform::Ref<EdgeMarkers> edgeMarkers;
+    /// The full-screen holder of the edge markers and the markers under it; the scene puts
+    /// the EdgeMarkers there once its cameras exist.
+    platform::Ref<platform::SceneObject> edgeMarkersHolder;
+    std::vector<platform::Ref<platform::SceneObject>> edgeMarkers;
     platform::Ref<platform::SceneObject> levelInfoPanel;
     platform::Ref<platform::Image> currentLevelImage;
     platform::Ref<platform::Image> nextLevelImage;

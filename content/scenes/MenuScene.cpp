@@ -11,14 +11,17 @@
 #include "menus/Notification.h"
 #include "menus/SettingsManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/MatchUi.h"
+#include "scenes/OptionsUi.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/UiBuild.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -44,6 +47,9 @@ struct Ui {
   Ref<platform::Button> privacy;
   Ref<platform::Button> moreGames;
   Ref<platform::Button> interstitial;
+  Ref<platform::Button> options;
+  OptionsUi::Refs optionsUi;
+  Ref<SceneObject> background;
   Ref<platform::Text> wallet;
   Ref<SceneObject> adLoading;
   // The scene loader's object and its parts.
@@ -61,9 +67,11 @@ platform::Button& MenuButton(platform::Scene& scene, SceneObject& parent, const 
 }
 
 void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
-  Picture(Fill(scene, "Background", canvas), "", ColorFromBytes(32, 44, 78));
+  SceneObject& background = Fill(scene, "Background", canvas);
+  Picture(background, "", ColorFromBytes(32, 44, 78));
+  ui.background = background;
   // Clear of the title above, Play between them and the row of buttons below.
-  FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f});
+  FightersArt(scene, canvas, 430.f, 150.f, {200.f, 250.f}, {190.f, 640.f});  // upright: under the title
   // The logo and title keep to the top, above the band where notices hang.
   ui.shareImage = Picture(Place(scene, "Logo", canvas, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {88.f, 88.f}),
                           SpriteArt::kMatchWin);
@@ -71,6 +79,7 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
         ColorFromBytes(255, 220, 60));
 
   SceneObject& play = Place(scene, "PlayButton", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {300.f, 96.f});
+  InPortrait(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -160.f}, {300.f, 96.f});
   ui.play = ButtonOn(scene, play, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "PLAY", 46.f);
 
   // The four small buttons in one row along the bottom.
@@ -79,11 +88,19 @@ void BuildFront(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   ui.privacy = MenuButton(scene, canvas, "PrivacyPolicyButton", {-125.f, 40.f}, "PRIVACY", kLink);
   ui.moreGames = MenuButton(scene, canvas, "MoreGamesButton", {125.f, 40.f}, "MORE GAMES", kLink);
   ui.interstitial = MenuButton(scene, canvas, "InterstitialButton", {375.f, 40.f}, "WATCH AD", ColorFromBytes(250, 200, 60));
+  // Upright, two rows of two.
+  const std::pair<platform::Button*, glm::vec2> upright[] = {{ui.share.Get(), {-125.f, 124.f}},
+                                                             {ui.privacy.Get(), {125.f, 124.f}},
+                                                             {ui.moreGames.Get(), {-125.f, 40.f}},
+                                                             {ui.interstitial.Get(), {125.f, 40.f}}};
+  for (const auto& [button, at] : upright) InPortrait(button->Object(), {0.5f, 0.f}, {0.5f, 0.f}, at, {230.f, 70.f});
 
   SceneObject& on = Place(scene, "SoundOnButton", canvas, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {72.f, 72.f});
   ui.soundOn = ButtonOn(scene, on, SpriteArt::kSoundOn, kWhite, "", 0.f);
   SceneObject& off = Place(scene, "SoundOffButton", canvas, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {72.f, 72.f});
   ui.soundOff = ButtonOn(scene, off, SpriteArt::kSoundOff, kWhite, "", 0.f);
+  // Beside the sound switch, above the title.
+  ui.options = OptionsUi::OpenButton(scene, canvas, {1.f, 1.f}, {-112.f, -24.f}, {200.f, 72.f});
 
   SceneObject& wallet = Place(scene, "Wallet", canvas, {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {240.f, 56.f});
   Picture(Place(scene, "CoinIcon", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {48.f, 48.f}), SpriteArt::kCoin);
@@ -104,30 +121,11 @@ void BuildLoader(platform::Scene& scene, SceneObject& canvas, Ui& ui) {
   loader.SetActive(false);
   ui.loader = loader;
 
-  SceneObject& screen = Fill(scene, "LoadingScreen", loader);
-  Picture(screen, "", ColorFromBytes(16, 20, 36), true);  // opaque, and swallows taps under it
-  LoadingArt(scene, screen);
-  ui.loadingScreen = screen;
-
-  SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {640.f, 32.f});
-  Panel(bar, ColorFromBytes(50, 56, 80), false, 0.8f);
-  // On the bar, so it goes with the bar when the continue button takes its place.
-  Label(Place(scene, "Label", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 40.f}, {600.f, 80.f}), "LOADING...", 52.f);
-  SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
-  Panel(fill, ColorFromBytes(90, 210, 90), false, 0.8f);
-  auto& slider = bar.AddComponent<platform::Slider>();
-  slider.fillRect = platform::UiRect::Ensure(fill);
-  slider.interactable = false;
-  slider.SetMinValue(0.f);
-  slider.SetMaxValue(1.f);
-  slider.SetValue(0.f);
-  ui.loadingBar = slider;
-
-  SceneObject& holder = Place(scene, "SceneActivation", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {420.f, 90.f});
-  SceneObject& button = Fill(scene, "ContinueButton", holder);
-  ui.continueButton = ButtonOn(scene, button, SpriteArt::kButton, ColorFromBytes(90, 210, 90), "TAP TO CONTINUE", 34.f);
-  ui.continueHolder = holder;
-  screen.SetActive(false);
+  const LoadingScreenParts parts = LoadingScreen(scene, loader);
+  ui.loadingScreen = parts.screen;
+  ui.loadingBar = parts.bar;
+  ui.continueHolder = parts.activation;
+  ui.continueButton = parts.continueButton;
 }
 
 void BuildManagers(platform::Scene& scene, const Ui& ui) {
@@ -185,6 +183,9 @@ void BuildManagers(platform::Scene& scene, const Ui& ui) {
                                                           {ui.moreGames, 1}, {ui.interstitial, 2}};
   for (const auto& [button, index] : clicks) ClickSound(button, index);
 
+  // The menu itself never closes: the options open over it and, closing, leave it as it was.
+  OptionsUi::Wire(ui.optionsUi, ui.options, ui.background);
+
   ui.loader->SetActive(true);
   managers.SetActive(true);
 }
@@ -207,8 +208,11 @@ void MenuScene::Build(platform::Scene& scene) {
   canvasObject.AddComponent<ScreenFit>();
   ui.canvas = canvasObject;
   BuildFront(scene, canvasObject, ui);
+  ui.optionsUi = OptionsUi::Build(scene, canvasObject);
   BuildLoader(scene, canvasObject, ui);
   BuildManagers(scene, ui);
+  // The player's keys and text size.
+  OptionEffects::Apply(platform::Engine::Current().GetSettings(), scene);
 }
 
 }  // namespace NALVEX::Gumbrawl

@@ -34,13 +34,16 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "rage/RageCam.h"
+#include "scenes/UiBuild.h"
 #include "rage/RageMeter.h"
 #include "rage/TimeManager.h"
 #include "scenes/EdgeMarkers.h"
 #include "scenes/LevelEnvironment.h"
 #include "scenes/OffScreenTarget.h"
 #include "scenes/MatchUi.h"
+#include "scenes/OptionEffects.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/OptionsUi.h"
 #include "scenes/WardrobeUi.h"
 #include "sounds/SoundBank.h"
 #include "wardrobe/CoinManager.h"
@@ -73,6 +76,8 @@ struct Built {
   Ref<RageCam> rageCam;
   MatchUi::Refs ui;
   WardrobeUi::Refs wardrobe;
+  OptionsUi::Refs options;
+  Ref<platform::Button> optionsButton;
   Ref<platform::JoystickController> stick;
   Ref<SceneObject> confetti;
   Ref<SceneObject> damageNumber;
@@ -168,6 +173,13 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
 void BuildInterface(platform::Scene& scene, Built& built) {
   built.ui = MatchUi::Build(scene, LevelData::kMaxEnemiesPerWave);
   built.wardrobe = WardrobeUi::Build(scene, *built.ui.canvas, *built.ui.menu);
+  // Down the right edge under the menu's restart and menu buttons.
+  built.optionsButton = OptionsUi::OpenButton(scene, *built.ui.menu, {1.f, 0.5f}, {-24.f, -168.f}, {260.f, 64.f});
+  // Upright, third in the row of restart and menu under the fighter's feet.
+  UiBuild::InPortrait(built.optionsButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {250.f, 150.f}, {230.f, 56.f});
+  built.options = OptionsUi::Build(scene, *built.ui.canvas);
+  // The loading screen stays over everything, the options included.
+  built.wardrobe.loadingScreen->GetTransform().SetAsLastSibling();
   // The joystick moves and turns the fighter and, while its camera control is on, carries the
   // camera; it sits with the controls, so it rests while they are hidden between waves.
   auto& stick = built.ui.joystick->Object().AddComponent<platform::JoystickController>();
@@ -272,6 +284,9 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   gc.earnedCoinsText = ui.earnedCoins;
   gc.finalCoinsText = ui.finalCoins;
   gc.warningImage = ui.warning;
+  // Heard over everything when the player asked for it: it stands in for the sign.
+  gc.warningCue = SoundPlayer(scene, matchObject, "WarningCue", SoundBank::WarningCue());
+  gc.warningCue->priority = 0;
   gc.joystick = built.stick;
   gc.rageCam = built.rageCam;
   AddMusic(scene, root, &gc);
@@ -314,10 +329,18 @@ void BuildManagers(platform::Scene& scene, const Built& built) {
   ClickSound(ui.soundOffButton, 3);
 
   // Every enemy can be marked at the screen's edge: the template's copies and the levels' bosses.
-  ui.edgeMarkers->camera = built.camera->GetComponent<platform::Camera>();
+  // Made after both camera controls, so its late step sees the camera where it is this frame.
+  auto& markers = ui.edgeMarkersHolder->AddComponent<EdgeMarkers>();
+  markers.camera = built.camera->GetComponent<platform::Camera>();
+  markers.markers = ui.edgeMarkers;
   for (platform::Transform* root : scene.Roots()) MarkEnemies(*root);
 
+  // The menu and the options hand over as the menu and the wardrobe do.
+  OptionsUi::Wire(built.options, built.optionsButton, ui.menu);
+
   managers.SetActive(true);
+  // The player's controls and seeing options, once the managers they reach have started.
+  OptionEffects::Apply(platform::Engine::Current().GetSettings(), scene);
 }
 
 }  // namespace

@@ -45,8 +45,11 @@ MusicPlayer& AddMusic(platform::Scene& scene, platform::Transform* root, GameCon
   auto& source = object.AddComponent<platform::AudioSource>();
   // Music is the one sound that must never drop out when many blows ask for voices at once.
   source.priority = 0;
+  source.bus = platform::AudioBus::Music;
   auto& bed = scene.CreateObject("Ambience", &object.GetTransform()).AddComponent<platform::AudioSource>();
   bed.priority = 1;
+  // The arena's bed is background like the music: the music volume sets both.
+  bed.bus = platform::AudioBus::Music;
   auto& music = object.AddComponent<MusicPlayer>();
   music.menuMusic = SoundBank::MenuMusic();
   music.fightMusic = SoundBank::FightMusic();

@@ -11,7 +11,8 @@ namespace NALVEX::Gumbrawl {
 float ScreenFit::ScaleFor(glm::vec2 pixels) const {
   const glm::vec2 ratio = glm::max(pixels, glm::vec2(1.f)) / referenceLayout;
   const float blended = std::sqrt(ratio.x * ratio.y);
-  return std::max(std::min({blended, pixels.x / minimumLayout.x, pixels.y / minimumLayout.y}), 1e-3f);
+  const glm::vec2 least = pixels.y > pixels.x ? portraitLayout : minimumLayout;
+  return std::max(std::min({blended, pixels.x / least.x, pixels.y / least.y}), 1e-3f);
 }
 
 void ScreenFit::Apply() {

@@ -20,6 +20,7 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/SceneWiring.h"
+#include "platform/ui/PortraitPlacement.h"
 #include "scenes/UiBuild.h"
 #include "wardrobe/CharacterSelection.h"
 #include "wardrobe/CoinManager.h"
@@ -41,6 +42,7 @@ using platform::UiRect;
 constexpr float kListHeight = 150.f;
 constexpr float kListBottom = 8.f;
 constexpr float kHeaderHeight = 176.f;  // over the whole of the match's read-outs
+constexpr float kPortraitHeaderHeight = 236.f;
 constexpr float kTileWidth = 116.f;
 constexpr float kTileHeight = 130.f;
 constexpr int kIconSize = 32;
@@ -88,25 +90,6 @@ std::vector<std::string> RegisterPropIcons(const OutfitChanger& fighter) {
   return names;
 }
 
-
-// A panel's opening: it grows into place from a little smaller. Played backwards, it closes.
-Helpers::AnimPlayer& PanelTransition(SceneObject& panel) {
-  static const auto opening = [] {
-    auto made = platform::Clip::Create(
-        {.name = "PanelOpen",
-         .length = WardrobeUi::kPanelTransitionSeconds,
-         .tracks = {platform::ClipTrack::LocalScale(
-             "", {{0.f, glm::vec3(0.92f, 0.92f, 1.f)}, {WardrobeUi::kPanelTransitionSeconds, glm::vec3(1.f)}})}});
-    PLATFORM_ASSERT(made.Ok(), "WardrobeUi: the panel clip is broken");
-    return made.value;
-  }();
-  auto& clips = panel.AddComponent<platform::ClipPlayer>();
-  clips.playAutomatically = false;
-  clips.clip = opening;
-  auto& player = panel.AddComponent<Helpers::AnimPlayer>();
-  player.anim = clips;
-  return player;
-}
 
 platform::Button& TextButton(platform::Scene& scene, SceneObject& parent, const char* name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, platform::Color color, const char* text) {
@@ -170,6 +153,12 @@ void BuildMenuButtons(platform::Scene& scene, SceneObject& menu, WardrobeUi::Ref
                                   ColorFromBytes(235, 235, 240), "RESTART");
   refs.menuButton = TextButton(scene, menu, "MenuButton", {1.f, 0.5f}, {-24.f, -84.f}, {260.f, 64.f},
                                ColorFromBytes(235, 235, 240), "MENU");
+  // Upright, in rows under the fighter's feet, below the play button.
+  InPortrait(refs.wardrobeButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {-150.f, 82.f}, {260.f, 62.f});
+  InPortrait(refs.videoCoinsButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {150.f, 82.f}, {260.f, 62.f});
+  // Three in this row: the options button takes its right end.
+  InPortrait(refs.restartButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {-250.f, 150.f}, {230.f, 56.f});
+  InPortrait(refs.menuButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 150.f}, {230.f, 56.f});
 }
 
 // A spotlight on the preview fighter, and a header over the match's read-outs, which stay up
@@ -183,11 +172,16 @@ void BuildBackdrop(platform::Scene& scene, SceneObject& panel) {
   rect.SetPivot({0.5f, 1.f});
   rect.SetSizeDelta({0.f, kHeaderHeight});
   Picture(header, "", kHeader);
+  // Upright, the read-outs it covers are two rows deep.
+  header.AddComponent<platform::PortraitPlacement>().portrait = {.anchorMin = {0.f, 1.f}, .anchorMax = {1.f, 1.f},
+                                                       .pivot = {0.5f, 1.f}, .sizeDelta = {0.f, kPortraitHeaderHeight}};
   // The tab hangs from the header over the wave title; its top corners hide inside the header.
   SceneObject& tab = Place(scene, "TitleTab", panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 98.f});
+  InPortrait(tab, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -60.f}, {260.f, 98.f});  // narrower: the wallet is beside it
   Panel(tab, kHeader);
-  Label(Place(scene, "WardrobeTitle", tab, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {320.f, 50.f}), "WARDROBE", 34.f,
-        ColorFromBytes(255, 220, 60));
+  SceneObject& title = Place(scene, "WardrobeTitle", tab, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {320.f, 50.f});
+  InPortrait(title, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {240.f, 50.f});
+  Label(title, "WARDROBE", 34.f, ColorFromBytes(255, 220, 60));
 }
 
 void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs& refs) {
@@ -206,6 +200,7 @@ void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs
   refs.backButton = TextButton(scene, panel, "BackButton", {0.f, 1.f}, {24.f, -24.f}, {160.f, 64.f},
                                ColorFromBytes(235, 235, 240), "BACK");
   SceneObject& wallet = Place(scene, "WardrobeWallet", panel, {0.f, 1.f}, {0.f, 1.f}, {200.f, -32.f}, {220.f, 48.f});
+  InPortrait(wallet, {0.f, 1.f}, {0.f, 1.f}, {24.f, -88.f}, {220.f, 48.f});  // under the back button
   Picture(Place(scene, "CoinIcon", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {44.f, 44.f}), SpriteArt::kCoin);
   refs.coins = Label(Place(scene, "WardrobeCoins", wallet, {0.f, 0.5f}, {0.f, 0.5f}, {54.f, 0.f}, {160.f, 44.f}), "0",
                      32.f, kWhite, Alignment::MiddleLeft);
@@ -225,28 +220,11 @@ void BuildWardrobe(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs
 }
 
 void BuildLoadingScreen(platform::Scene& scene, SceneObject& canvas, WardrobeUi::Refs& refs) {
-  SceneObject& screen = Fill(scene, "LoadingScreen", canvas);
-  Picture(screen, "", ColorFromBytes(12, 14, 22), true);  // opaque: the old scene is gone for the player
-  LoadingArt(scene, screen);
-  SceneObject& bar = Place(scene, "LoadingBar", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {600.f, 28.f});
-  Panel(bar, ColorFromBytes(50, 54, 66), false, 0.7f);
-  // On the bar, so it goes with the bar when the continue button takes its place.
-  Label(Place(scene, "Title", bar, {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 36.f}, {600.f, 80.f}), "LOADING", 56.f);
-  SceneObject& fill = Fill(scene, "Fill", Fill(scene, "FillArea", bar));
-  Panel(fill, ColorFromBytes(90, 210, 90), false, 0.7f);
-  auto& slider = bar.AddComponent<platform::Slider>();
-  slider.fillRect = UiRect::Ensure(fill);
-  slider.interactable = false;
-  slider.SetValueWithoutNotify(0.f);
-  refs.loadingBar = slider;
-
-  SceneObject& activation = Fill(scene, "SceneActivation", screen);
-  refs.continueButton = TextButton(scene, activation, "ContinueButton", {0.5f, 0.5f}, {0.f, -40.f}, {360.f, 80.f},
-                                   ColorFromBytes(90, 210, 90), "TAP TO CONTINUE");
-  activation.SetActive(false);
-  refs.sceneActivation = activation;
-  refs.loadingScreen = screen;
-  screen.SetActive(false);
+  const LoadingScreenParts parts = LoadingScreen(scene, canvas);
+  refs.loadingScreen = parts.screen;
+  refs.loadingBar = parts.bar;
+  refs.sceneActivation = parts.activation;
+  refs.continueButton = parts.continueButton;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiBuild.h"
 
 namespace platform {
 class Scene;
@@ -34,7 +35,7 @@ class WardrobeUi {
  public:
   /// How long the menu and the wardrobe take to hand over to each other: the one shown closes
   /// backwards in this time, then the other opens.
-  static constexpr float kPanelTransitionSeconds = 0.2f;
+  static constexpr float kPanelTransitionSeconds = UiBuild::kPanelTransitionSeconds;
 
   struct Refs {
     platform::Ref<platform::SceneObject> panel;

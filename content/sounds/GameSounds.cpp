@@ -45,6 +45,7 @@ constexpr Recipe kRecipes[] = {
     {"ambience_1", AmbienceRecipes::Bazaar, AmbienceRecipes::LoopSize},
     {"ambience_2", AmbienceRecipes::Neon, AmbienceRecipes::LoopSize},
     {"ambience_3", AmbienceRecipes::Rooftop, AmbienceRecipes::LoopSize},
+    {"warning_cue", SoundRecipes::WarningCue, SoundRecipes::WarningCueSize},
 };
 static_assert(std::size(kRecipes) == GameSounds::kAll.size());
 static_assert(GameSounds::kSampleRate == SoundRecipes::kSampleRate && GameSounds::kSampleRate == MusicRecipes::kSampleRate &&

@@ -28,6 +28,8 @@ class GameSounds {
   static constexpr std::string_view kUnlock = "unlock";
   /// A 2 s seamless loop for the player's rage, played looping for as long as rage lasts.
   static constexpr std::string_view kRageLoop = "rage_loop";
+  /// The optional cue of an enemy's warning sign, 0.32 s.
+  static constexpr std::string_view kWarningCue = "warning_cue";
   /// Music loops of four bars (MusicRecipes): the menus, a wave, a boss wave.
   static constexpr std::string_view kMusicMenu = "music_menu";
   static constexpr std::string_view kMusicFight = "music_fight";
@@ -36,11 +38,11 @@ class GameSounds {
   static constexpr std::array<std::string_view, 4> kAmbience{"ambience_0", "ambience_1", "ambience_2", "ambience_3"};
 
   /// Every name above, each once.
-  static constexpr std::array<std::string_view, 24> kAll{
-      "punch_0",    "punch_1",    "punch_2",    "punch_3",    "blade_0",     "blade_1",   "blade_2",
-      "button_0",   "button_1",   "button_2",   "button_3",   "button_4",    "coins",     "win",
+  static constexpr std::array<std::string_view, 25> kAll{
+      "punch_0",    "punch_1",    "punch_2",    "punch_3",    "blade_0",     "blade_1",    "blade_2",
+      "button_0",   "button_1",   "button_2",   "button_3",   "button_4",    "coins",      "win",
       "lose",       "unlock",     "rage_loop",  "music_menu", "music_fight", "music_boss", "ambience_0",
-      "ambience_1", "ambience_2", "ambience_3"};
+      "ambience_1", "ambience_2", "ambience_3", "warning_cue"};
   /// The names of the clips made to be played looping: their last sample leads into the first.
   static constexpr std::array<std::string_view, 9> kLoops{kCoins,        kRageLoop,    kMusicMenu,
                                                           kMusicFight,   kMusicBoss,   kAmbience[0],

@@ -33,6 +33,7 @@ Clip SoundBank::Button(int index) {
 }
 
 Clip SoundBank::RageLoop() { return GameSounds::Get(GameSounds::kRageLoop); }
+Clip SoundBank::WarningCue() { return GameSounds::Get(GameSounds::kWarningCue); }
 Clip SoundBank::MenuMusic() { return GameSounds::Get(GameSounds::kMusicMenu); }
 Clip SoundBank::FightMusic() { return GameSounds::Get(GameSounds::kMusicFight); }
 Clip SoundBank::BossMusic() { return GameSounds::Get(GameSounds::kMusicBoss); }

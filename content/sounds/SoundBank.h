@@ -26,6 +26,8 @@ class SoundBank {
   static std::shared_ptr<const platform::AudioClip> RageLoop();
   /// The coin trickle of the score board, a 0.6 s loop.
   static std::shared_ptr<const platform::AudioClip> Coin();
+  /// The cue of an enemy's warning sign, for players who asked to hear it.
+  static std::shared_ptr<const platform::AudioClip> WarningCue();
   /// The music loops: the menus, a wave, a boss wave.
   static std::shared_ptr<const platform::AudioClip> MenuMusic();
   static std::shared_ptr<const platform::AudioClip> FightMusic();

@@ -106,6 +106,7 @@ constexpr float kCoinsLoop = 0.6f;
 constexpr double kWinSeconds = 1.45, kLoseSeconds = 1.65, kUnlockSeconds = 1.0;
 constexpr std::array<double, SoundRecipes::kButtonVariants> kButtonSeconds{0.045, 0.075, 0.075, 0.085, 0.06};
 constexpr float kRageLoop = 2.f;
+constexpr double kWarningCueSeconds = 0.32;
 
 std::size_t Size(double seconds) { return SoundBuffer::SizeFor(kRate, seconds); }
 
@@ -353,5 +354,17 @@ std::size_t SoundRecipes::WinSize() { return Size(kWinSeconds); }
 std::size_t SoundRecipes::LoseSize() { return Size(kLoseSeconds); }
 std::size_t SoundRecipes::UnlockSize() { return Size(kUnlockSeconds); }
 std::size_t SoundRecipes::RageLoopSize() { return Size(kRageLoop); }
+std::size_t SoundRecipes::WarningCueSize() { return Size(kWarningCueSeconds); }
+
+std::vector<float> SoundRecipes::WarningCue() {
+  SoundBuffer out(kRate, kWarningCueSeconds);
+  // A falling fourth, high and reedy: it cuts through the music and the fight without
+  // sounding like a hit or a click.
+  AddNote(out, {.hz = 1568.f, .at = 0.0, .seconds = 0.12f, .level = 1.f, .decay = 0.09f, .attack = 0.003f,
+                .harmonics = 5, .tilt = 0.8f});
+  AddNote(out, {.hz = 1175.f, .at = 0.14, .seconds = 0.15f, .level = 0.9f, .decay = 0.1f, .attack = 0.003f,
+                .harmonics = 5, .tilt = 0.8f});
+  return Finish(out, 0.75f, 0.03);
+}
 
 }  // namespace NALVEX::Gumbrawl

@@ -30,6 +30,9 @@ class SoundRecipes {
   static std::vector<float> Button(int variant);
   /// A 2 s loop of a low growl that throbs three times a second.
   static std::vector<float> RageLoop();
+  /// An enemy about to strike, for ears instead of eyes: two bright, quick falling notes, 0.32 s,
+  /// unlike any blow or button.
+  static std::vector<float> WarningCue();
 
   /// How many samples each recipe above makes, known without making them.
   static std::size_t PunchSize(int variant);
@@ -40,6 +43,7 @@ class SoundRecipes {
   static std::size_t LoseSize();
   static std::size_t UnlockSize();
   static std::size_t RageLoopSize();
+  static std::size_t WarningCueSize();
 };
 
 }  // namespace NALVEX::Gumbrawl

@@ -50,6 +50,11 @@ int FuzzScript(const std::uint8_t* data, std::size_t size) {
         if (c.argument.empty() || c.argument.find('\n') != std::string::npos)
           FuzzHarnesses::Broken(h, "an empty or multi-line argument at line " + std::to_string(c.line));
         break;
+      case Kind::Option:
+        if (c.argument.empty() || c.value.empty() || c.argument.find_first_of(" \t\n") != std::string::npos ||
+            c.value.find_first_of(" \t\n") != std::string::npos)
+          FuzzHarnesses::Broken(h, "an option name or value that is not one word at line " + std::to_string(c.line));
+        break;
       case Kind::Network:
         if (c.argument != "on" && c.argument != "off") FuzzHarnesses::Broken(h, "network neither on nor off: " + c.argument);
         break;

@@ -26,11 +26,12 @@ struct Screen {
 };
 
 // Topmost first: the loading screens cover everything, the ad overlays swallow every tap, the
-// score board opens over the menu, the wardrobe replaces the menu.
-constexpr std::array<Screen, 7> kScreens = {{
+// score board opens over the menu, the wardrobe and the options replace the menu.
+constexpr std::array<Screen, 8> kScreens = {{
     {"LoadingScreen", {}, {"ContinueButton"}},
     {"Canvas/Loading", {}, {}},
     {"Canvas/AdLoading", {}, {}},
+    {"Canvas/Options", {"OptionsBackButton"}, {}},
     {"Canvas/ScoreBoard", {"NextWaveButton"}, {"NextWaveButton"}},
     {"Canvas/Wardrobe", {"BackButton"}, {"BuyButton", "SelectButton"}},
     {"Canvas/Menu", {}, {"PlayButton"}},

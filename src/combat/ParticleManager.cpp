@@ -1,10 +1,13 @@
 #include "combat/ParticleManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/DamagePopUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 
 namespace NALVEX::Gumbrawl {
@@ -40,7 +43,24 @@ void ParticleManager::ItemUnlock(const glm::vec3& spawnPosition) {
 }
 
 void ParticleManager::SpawnTimed(const platform::SceneObject& original, const glm::vec3& position) {
-  GetScene().Destroy(GetScene().Instantiate(original, position, kIdentity), kEffectLifetime);
+  platform::SceneObject& copy = GetScene().Instantiate(original, position, kIdentity);
+  Tame(copy);
+  GetScene().Destroy(copy, kEffectLifetime);
+}
+
+void ParticleManager::Tame(platform::SceneObject& copy) const {
+  if (!reducedFlashing) return;
+  const auto fewer = [](int n) { return n > 0 ? std::max(1, static_cast<int>(std::ceil(n * kReducedShare))) : n; };
+  for (platform::ParticleSystem* fx : copy.GetComponentsInChildren<platform::ParticleSystem>(true)) {
+    if (fx->Object().Name() == "Flash") {
+      fx->Object().SetActive(false);
+      continue;
+    }
+    platform::ParticleSystem::Def& def = fx->settings;
+    for (platform::ParticleSystem::Burst& burst : def.bursts) burst.count = fewer(burst.count);
+    def.rateOverTime *= kReducedShare;
+    def.maxParticles = fewer(def.maxParticles);
+  }
 }
 
 void ParticleManager::DamagePopUp(const glm::vec3& spawnPosition, const glm::quat& spawnRotation,

@@ -27,6 +27,11 @@ class ParticleManager : public platform::Component {
   /// The damage number (template): a world-space UI object with a DamagePopUp and its label.
   platform::Ref<platform::SceneObject> damagePopUp;
 
+  /// The player's reduced flashing: hit sparks and confetti keep `kReducedShare` of their
+  /// particles and a hit has no bright core ("Flash"), only its soft halo.
+  bool reducedFlashing = false;
+  static constexpr float kReducedShare = 0.35f;
+
   ParticleManager() = default;
 
   /// Scene value: the hit effects to choose from (templates; at least one).
@@ -42,6 +47,9 @@ class ParticleManager : public platform::Component {
   void DamagePopUp(const glm::vec3& spawnPosition, const glm::quat& spawnRotation, int damageValue);
   /// The confetti burst at `spawnPosition` (world units), unrotated, destroyed 2 game s later.
   void ItemUnlock(const glm::vec3& spawnPosition);
+  /// Makes a fresh copy of a hit effect or of the confetti as `reducedFlashing` wants it
+  /// (nothing changes without it); before its first simulation step, so it plays that way.
+  void Tame(platform::SceneObject& copy) const;
 
  protected:
   void OnCreate() override;

@@ -15,6 +15,7 @@
 #include "match/PlayerPrefsKey.h"
 #include "match/ScoreBoardDump.h"
 #include "menus/AudioManager.h"
+#include "menus/GameOptions.h"
 #include "platform/input/JoystickController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Assert.h"
@@ -317,6 +318,10 @@ void GameController::Warning() {
   CancelInvoke("ResetWarning");
   SetActive(warningImage, true);
   Invoke("ResetWarning", warningResetTime);
+  // Every attack's warning, even one that finds the sign already up: a player who listens
+  // instead of watching hears each strike coming.
+  if (warningCue && GameOptions::Int(platform::Engine::Current().GetSettings(), GameOptions::WarningCue) == 1)
+    warningCue->Play();
 }
 
 void GameController::ResetWarning() { SetActive(warningImage, false); }
@@ -456,7 +461,7 @@ platform::Routine GameController::SpawnConfettiBlastParticles() {
     if (particles && particles->confettiBlastRainbowPrefab && player) {
       const glm::vec3 at = player->GetTransform().Position() + kConfettiLift +
                            platform::Random::InsideUnitSphere() * kConfettiSpread;
-      GetScene().Instantiate(*particles->confettiBlastRainbowPrefab, at, kNoRotation);
+      particles->Tame(GetScene().Instantiate(*particles->confettiBlastRainbowPrefab, at, kNoRotation));
     } else {
       platform::Log::Write("GameController: no confetti template or no player; confetti burst skipped");
     }

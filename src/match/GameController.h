@@ -6,6 +6,7 @@
 
 #include "match/Level.h"
 #include "match/Wave.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Color32.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
@@ -93,6 +94,8 @@ class GameController : public platform::Component {
   platform::Ref<platform::Image> warningImage;
   /// Scaled seconds the warning sign stays after the latest attack began.
   float warningResetTime = 2.f;
+  /// Played from its start at every Warning while the player's warning-cue option is on.
+  platform::Ref<platform::AudioSource> warningCue;
   /// The joystick's controller: it steers the player's fighter and carries the camera.
   platform::Ref<platform::JoystickController> joystick;
   /// The rage camera on the match camera's object.

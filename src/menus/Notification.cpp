@@ -8,6 +8,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/PortraitPlacement.h"
 #include "platform/ui/UiRect.h"
 
 namespace NALVEX::Gumbrawl {
@@ -34,6 +35,10 @@ void RegisterNotificationResource() {
     rect.SetPivot({0.5f, 1.f});
     rect.SetAnchoredPosition({0.f, -172.f});
     rect.SetSizeDelta({560.f, 72.f});
+    // Upright, the read-outs stand two rows deep.
+    root.AddComponent<platform::PortraitPlacement>().portrait = {
+        .anchorMin = {0.5f, 1.f}, .anchorMax = {0.5f, 1.f}, .pivot = {0.5f, 1.f}, .position = {0.f, -214.f},
+        .sizeDelta = {560.f, 72.f}};
     auto& backing = root.AddComponent<platform::Image>();
     backing.color = platform::ColorFromBytes(30, 30, 30, 210);
     backing.raycastTarget = false;

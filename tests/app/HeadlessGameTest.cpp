@@ -223,10 +223,16 @@ TEST(GumbrawlExe, TheTerminalShowsTheGamesNotesOnlyWhenVerbose) {
 }
 
 // The layout follows --width and --height headless too: the game scene's Play button keeps to
-// the right edge of each screen shape, all of it on screen, in the ui section's top-left pixels.
+// the right edge of a landscape screen, above the middle, and stands centred under the fighter
+// on a portrait one; all of it on screen, in the ui section's top-left pixels (y runs down).
 TEST_F(HeadlessGameTest, TheUiSectionLaysOutForTheScreenSizeGiven) {
+  struct Case {
+    int w, h;
+    bool portrait;
+  };
   script = "frames 30\ndump\n";  // the menu has opened
-  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2560, 1080}}) {
+  for (const Case& c : {Case{1280, 720, false}, Case{720, 1280, true}, Case{2560, 1080, false}}) {
+    const int w = c.w, h = c.h;
     apptest::WriteFile(dir / "s.txt", script);
     const CommandLine::Parsed parsed =
         CommandLine::Parse({"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "s.txt").string(),
@@ -246,7 +252,12 @@ TEST_F(HeadlessGameTest, TheUiSectionLaysOutForTheScreenSizeGiven) {
     EXPECT_GE(y, 0.f);
     EXPECT_LE(x + pw, static_cast<float>(w));
     EXPECT_LE(y + ph, static_cast<float>(h));
-    EXPECT_GT(x + pw, static_cast<float>(w) * 0.95f) << "against the right edge at " << w << "x" << h;
-    EXPECT_LT(y + ph / 2.f, static_cast<float>(h) * 0.5f) << "above the middle: y runs down";
+    if (c.portrait) {
+      EXPECT_NEAR(x + pw / 2.f, static_cast<float>(w) * 0.5f, 1.f) << "centred at " << w << "x" << h;
+      EXPECT_GT(y, static_cast<float>(h) * 0.7f) << "under the fighter at " << w << "x" << h;
+    } else {
+      EXPECT_GT(x + pw, static_cast<float>(w) * 0.95f) << "against the right edge at " << w << "x" << h;
+      EXPECT_LT(y + ph / 2.f, static_cast<float>(h) * 0.5f) << "above the middle at " << w << "x" << h;
+    }
   }
 }

@@ -188,7 +188,8 @@ TEST_F(GameSoundsTest, LengthsSuitEachKindOfSound) {
                              {GameSounds::kWin, 0.8, 2.5},
                              {GameSounds::kLose, 0.8, 2.5},
                              {GameSounds::kUnlock, 0.4, 1.5},
-                             {GameSounds::kRageLoop, 1.0, 4.0}});
+                             {GameSounds::kRageLoop, 1.0, 4.0},
+                             {GameSounds::kWarningCue, 0.2, 0.6}});
   for (std::string_view name : GameSounds::kMusic) cases.push_back({name, 6.0, 12.0});
   for (std::string_view name : GameSounds::kAmbience) cases.push_back({name, 4.0, 8.0});
   ASSERT_EQ(cases.size(), GameSounds::kAll.size());

@@ -40,11 +40,45 @@ TEST_F(DesktopInputTest, TheAttackKeyIsHeldWhileAnyOfItsSourcesHoldsIt) {
   for (const Step& s : steps) {
     if (s.source == 0) input.KeyEvent(Key::Space, s.down);
     if (s.source == 1) input.KeyEvent(Key::J, s.down);
-    if (s.source == 2) input.PadButtonEvent(DesktopInput::PadButton::Attack, s.down);
+    if (s.source == 2) input.PadButtonEvent(DesktopInput::PadButton::A, s.down);
     Frames(1);
     EXPECT_EQ(Input::GetKey(Key::Space), s.held) << s.what;
   }
   EXPECT_FALSE(Input::GetKey(Key::J)) << "J itself is a key too, and it is up";
+}
+
+TEST_F(DesktopInputTest, TheChosenPadButtonAttacksAndACaptureTakesAPress) {
+  ASSERT_TRUE(Input::SetPadAttackButton(DesktopInput::PadButton::X));
+  struct Step {
+    const char* what;
+    DesktopInput::PadButton button;
+    bool down;
+    bool held;
+  };
+  const Step steps[] = {
+      {"A no longer attacks", DesktopInput::PadButton::A, true, false},
+      {"X does", DesktopInput::PadButton::X, true, true},
+      {"A let go: X still holds it", DesktopInput::PadButton::A, false, true},
+  };
+  for (const Step& s : steps) {
+    input.PadButtonEvent(s.button, s.down);
+    Frames(1);
+    EXPECT_EQ(Input::GetKey(Key::Space), s.held) << s.what;
+  }
+  // Chosen anew while X is down: X's release still lets go of the attack.
+  ASSERT_TRUE(Input::SetPadAttackButton(DesktopInput::PadButton::Y));
+  input.PadButtonEvent(DesktopInput::PadButton::X, false);
+  Frames(1);
+  EXPECT_FALSE(Input::GetKey(Key::Space));
+
+  Input::CaptureNextPadButton();
+  input.PadButtonEvent(DesktopInput::PadButton::Y, true);
+  Frames(1);
+  EXPECT_FALSE(Input::GetKey(Key::Space)) << "the capture took the press";
+  EXPECT_EQ(Input::CaptureResult().button, DesktopInput::PadButton::Y);
+  input.PadButtonEvent(DesktopInput::PadButton::Y, false);
+  Frames(1);
+  EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
 TEST_F(DesktopInputTest, TheStickOverridesTheAxesOnlyWhileDeflected) {

@@ -404,14 +404,18 @@ constexpr glm::ivec2 kShotPixels{640, 360};
 struct ShotScript {
   fs::path file;
   std::vector<std::string> args;
+  std::vector<std::string> prepare;  // a headless run that fills the data folder first
 };
 ShotScript ReadShotScript(const std::string& name) {
-  ShotScript shot{kShotScripts / (name + ".txt"), {}};
+  ShotScript shot{kShotScripts / (name + ".txt"), {}, {}};
   std::istringstream lines(apptest::ReadFile(shot.file));
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("# args:", 0) != 0) continue;
-    std::istringstream words(line.substr(7));
-    for (std::string w; words >> w;) shot.args.push_back(w);
+    std::vector<std::string>* into = line.rfind("# args:", 0) == 0 ? &shot.args
+                                     : line.rfind("# prepare:", 0) == 0 ? &shot.prepare
+                                                                        : nullptr;
+    if (!into) continue;
+    std::istringstream words(line.substr(line.find(':') + 1));
+    for (std::string w; words >> w;) into->push_back(w);
   }
   return shot;
 }
@@ -594,6 +598,15 @@ class DesktopScreens : public ::testing::Test {
       ADD_FAILURE() << script.file << " has no '# args:' line";
       return false;
     }
+    if (!script.prepare.empty()) {
+      std::vector<std::string> args = script.prepare;
+      args.insert(args.begin(), "--headless");
+      args.insert(args.end(), {"--data-dir", "data"});
+      const apptest::ExeResult prepared = apptest::RunExe(args, scratch);
+      EXPECT_EQ(prepared.exitCode, 0) << prepared.err;
+      if (prepared.exitCode != 0) return false;
+      fs::copy(scratch / "data", scratch / "twin", fs::copy_options::recursive);
+    }
     shot = TakeShot(script, scratch);
     if (!shot.skipped.empty()) {
       skip = "neither Xvfb (" + VirtualDisplay::Get().problem + ") nor the offscreen driver gives an OpenGL ES 3 context: " +
@@ -655,7 +668,7 @@ TEST_F(DesktopScreens, LoadingScreenShowsItsBarThenTheContinueButton) {
     if (line.rfind("click", 0) == 0) break;
   }
   apptest::WriteFile(scratch / "bar.txt", cut + "frames 1\n");
-  ShotScript barScript{scratch / "bar.txt", script.args};
+  ShotScript barScript{scratch / "bar.txt", script.args, {}};
   twin.reset();  // one engine at a time
   const Shot bar = TakeShot(barScript, scratch);
   ASSERT_EQ(bar.error, "");
@@ -685,6 +698,36 @@ TEST_F(DesktopScreens, ScoreBoardAfterAWonWaveShowsItsLabels) {
   EXPECT_EQ(shot.dump["scoreBoard"]["final"], "500") << "counted up";
   for (const char* label : {"EarnedLabel", "EarnedCoins", "Total/FinalCoins", "ClaimButton/Label"})
     EXPECT_TRUE(LabelDrawn(*twin, shot.png, std::string("Canvas/ScoreBoard/Card/") + label));
+}
+
+// The options screen over the menu draws its rows' names and values, the left hand's
+// layout chosen on it stored as the player chose it.
+TEST_F(DesktopScreens, OptionsScreenDrawsItsRows) {
+  TAKE_OR_SKIP("options");
+  EXPECT_EQ(shot.dump["settings"]["OptionLeftHanded"], 1);
+  const std::string controls = "Canvas/Options/OptionsControls/";
+  for (const std::string& label :
+       {std::string("Canvas/Options/OptionsTitle"), controls + "OptionLeftHanded/Label",
+        controls + "OptionLeftHanded/OptionLeftHandedToggle/OptionLeftHandedValue",
+        controls + "OptionKeyAttack/OptionKeyAttackButton/OptionKeyAttackValue",
+        controls + "OptionControlsSize/OptionControlsSizeValue"})
+    EXPECT_TRUE(LabelDrawn(*twin, shot.png, label)) << label;
+  EXPECT_EQ(shot.dump["labels"][controls + "OptionLeftHanded/OptionLeftHandedToggle/OptionLeftHandedValue"], "ON");
+}
+
+// Rage is reached by playing: the fighter is in rage, the camera is the rage camera at its
+// side, and the bar shows nearly full.
+TEST_F(DesktopScreens, RageShotIsPlayedIntoRageAndSeenFromTheRageCamera) {
+  TAKE_OR_SKIP("rage");
+  EXPECT_EQ(shot.dump["rage"]["inRage"], true);
+  EXPECT_GT(shot.dump["rage"]["value"].get<float>(), 9.f);
+  EXPECT_EQ(shot.dump["player"]["isDead"], false);
+  EXPECT_EQ(shot.dump["camera"]["rageCam"]["isOn"], true);
+  EXPECT_EQ(shot.dump["camera"]["joystickCamera"]["enabled"], false);
+  const std::optional<platform::Rect2D> track = twin->RectOf("Canvas/Controls/RageBar");
+  ASSERT_TRUE(track);
+  const glm::vec2 size = track->max - track->min;
+  EXPECT_GT(float(CountNear(shot.png, *track, {230, 50, 30}, 30)), 0.6f * size.x * size.y) << "the bar is red most of its length";
 }
 
 TEST_F(DesktopScreens, WardrobeTilesAreCutAtTheEdgeOfTheirList) {

@@ -268,18 +268,26 @@ TEST_F(GlesRendererTest, ParticlesAreCameraFacingQuadsOfTheirColour) {
 }
 
 // A figure (a skinned body and what hangs under its outermost object) behind something else
-// shows through it in the silhouette colour; behind its own parts it does not.
+// shows through it in the silhouette colour; behind its own parts it does not, even when
+// another figure of the same mesh (an enemy's twin) is drawn nearer the camera. A fighter that
+// stands inside a level is a figure of its own: the level's floor behind another fighter does
+// not count as that fighter hidden.
 TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) {
   struct Case {
     const char* name;
     bool wall;       // a green box between the camera and the figure
     bool ownShield;  // a green box in front of the body, under the figure's own object
+    bool twin;       // a second figure of the same mesh off to the side, nearer the camera
+    bool level;      // behind the body a level holding a floor and a fighter of its own
     bool silhouette;
   };
   const Case cases[] = {
-      {"behind a wall", true, false, true},
-      {"in the open", false, false, false},
-      {"behind its own part", false, true, false},
+      {"behind a wall", true, false, false, false, true},
+      {"in the open", false, false, false, false, false},
+      {"behind its own part", false, true, false, false, false},
+      {"behind its own part, with a twin", false, true, true, false, false},
+      {"behind a wall, with a twin", true, false, true, false, true},
+      {"before a level with its own fighter", false, false, false, true, false},
   };
   for (const Case& c : cases) {
     engine.reset();
@@ -292,6 +300,23 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
                                                              {0.f, 0.f, 2.f});
     body.GetMaterial().SetFloat("_BlobShadow", 0.f);
     body.bones = {scene->CreateObject("Bone", &body.GetTransform())};
+    if (c.twin) {
+      auto& twin = MakeRenderer<platform::SkinnedMeshRenderer>("Twin", body.mesh, platform::Color(1.f, 0.f, 0.f, 1.f),
+                                                               {2.5f, 0.f, 0.f});
+      twin.GetMaterial().SetFloat("_BlobShadow", 0.f);
+      twin.bones = {scene->CreateObject("TwinBone", &twin.GetTransform())};
+    }
+    if (c.level) {
+      platform::SceneObject& level = scene->CreateObject("Level");
+      auto& floor = MakeRenderer("Floor", platform::MeshBuilder::Box("floor", {4.f, 4.f, 0.1f}),
+                                 platform::Color(0.f, 1.f, 0.f, 1.f), {0.f, 0.f, 4.f});
+      floor.GetTransform().SetParent(&level.GetTransform(), true);
+      auto& boss = MakeRenderer<platform::SkinnedMeshRenderer>("Boss", OneBoneQuad(), platform::Color(1.f, 0.f, 0.f, 1.f),
+                                                               {1.5f, 0.f, 3.f});
+      boss.GetMaterial().SetFloat("_BlobShadow", 0.f);
+      boss.bones = {scene->CreateObject("BossBone", &boss.GetTransform())};
+      boss.GetTransform().SetParent(&level.GetTransform(), true);
+    }
     if (c.wall || c.ownShield) {
       auto& box = MakeRenderer("Box", platform::MeshBuilder::Box("box", {0.6f, 0.6f, 0.2f}),
                                platform::Color(0.f, 1.f, 0.f, 1.f), {0.f, 0.f, 1.f});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/InputManager.h"
+#include "platform/backends/headless/ScriptedInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "ui/UiFixture.h"
@@ -65,6 +66,32 @@ TEST_F(InputManagerTest, KeyboardGivesRawAxesAndTheAttackKeyHeldThisFrame) {
   Input::SetKeyState(Key::Space, true);
   Frames(1);
   EXPECT_FALSE(input->IsAttacking());
+}
+
+TEST_F(InputManagerTest, AScriptTypesThroughTheChosenKeys) {
+  struct Case {
+    const char* what;
+    const char* pressed;
+    bool attacks;
+    float x;
+  };
+  const Case cases[] = {{"k, chosen for the attack", "k", true, 0},
+                        {"space, the attack's default", "space", false, 0},
+                        {"j, the attack's second default", "j", false, 0},
+                        {"l, chosen for right", "l", false, 1},
+                        {"d, right's default", "d", false, 0}};
+  ASSERT_TRUE(Input::BindKey(KeyAction::Attack, Key::K));
+  ASSERT_TRUE(Input::BindKey(KeyAction::Right, Key::L));
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::SetKey(*engine, c.pressed, true, error)) << error;
+    Frames(1);
+    EXPECT_EQ(input->IsAttacking(), c.attacks) << c.what;
+    EXPECT_FLOAT_EQ(input->InputX(), c.x) << c.what;
+    ASSERT_TRUE(ScriptedInput::SetKey(*engine, c.pressed, false, error)) << error;
+    Frames(1);
+    EXPECT_FALSE(input->IsAttacking()) << c.what;
+  }
 }
 
 TEST_F(InputManagerTest, MobileInputReadsTheJoystickAndLeavesAttackToTheControl) {

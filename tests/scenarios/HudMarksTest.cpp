@@ -39,8 +39,8 @@ TEST_F(HudMarks, WonCellsAndKnockoutsAreTickedNotOnlyColoured) {
 }  // namespace
 
 // An enemy the camera does not see is marked at the screen's edge on its side (behind the
-// camera: along the bottom), inside the screen and clear of the joystick and attack corners;
-// one in view is not marked.
+// camera: along the bottom; far ahead, behind the top read-outs: just below them), inside the
+// screen and clear of the joystick and attack corners; one in view is not marked.
 TEST_F(HudMarks, EnemiesOutOfViewAreMarkedAtTheScreensEdge) {
   Load();
   Click("PlayButton");
@@ -57,13 +57,15 @@ TEST_F(HudMarks, EnemiesOutOfViewAreMarkedAtTheScreensEdge) {
     const char* where;
     glm::vec3 at;
     bool marked;
-    int side;  // 0 none, 1 right edge, 2 left edge, 3 bottom edge
+    int side;  // 0 none, 1 right edge, 2 left edge, 3 bottom edge, 4 under the top read-outs
   };
+  const glm::vec3 ahead = glm::normalize(glm::vec3(forward.x, 0.f, forward.z));
   const Case cases[] = {
       {"in front", eye + forward * 5.f - glm::vec3(0.f, eye.y, 0.f), false, 0},
       {"far right", eye + forward * 2.f + right * 12.f - glm::vec3(0.f, eye.y, 0.f), true, 1},
       {"far left", eye + forward * 2.f - right * 12.f - glm::vec3(0.f, eye.y, 0.f), true, 2},
       {"behind", eye - forward * 4.f - glm::vec3(0.f, eye.y, 0.f), true, 3},
+      {"far ahead", eye + ahead * 20.f - glm::vec3(0.f, eye.y, 0.f), true, 4},
   };
   for (const Case& c : cases) {
     for (auto* other : Living())
@@ -92,6 +94,13 @@ TEST_F(HudMarks, EnemiesOutOfViewAreMarkedAtTheScreensEdge) {
       EXPECT_LT(centre.y, screen.y * 0.15f) << c.where;
       EXPECT_GT(centre.x, screen.x * 0.2f) << c.where << ": clear of the joystick";
       EXPECT_LT(centre.x, screen.x * 0.8f) << c.where << ": clear of the attack control";
+    }
+    if (c.side == 4) {
+      const auto title = scene->Find("WaveTitle")->GetComponent<platform::UiRect>()->ScreenRect();
+      ASSERT_TRUE(title);
+      EXPECT_LT(box->max.y, title->min.y) << c.where << ": under the read-outs";
+      EXPECT_GT(centre.y, screen.y * 0.55f) << c.where << ": pointing up from the upper half";
+      EXPECT_NEAR(centre.x, screen.x * 0.5f, screen.x * 0.1f) << c.where;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/desktop/AdOverlay.h"
+#include "platform/backends/desktop/TextCache.h"
+#include "platform/backends/desktop/UiDrawer.h"
 #include "platform/dump/StateDump.h"
 #include "platform/input/Input.h"
 #include "platform/os/HeadlessOs.h"
@@ -23,8 +26,12 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "rage/RageCam.h"
+#include "menus/GameOptions.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SampleScene.h"
 #include "scenarios/QuickAdNetwork.h"
@@ -38,7 +45,12 @@
 // Between waves and in the wardrobe the player's fighter, as the main camera sees it, counts as
 // an element too: the menu's title and buttons must leave it in view. The desktop's notices
 // ("Copied to the clipboard", drawn by its overlay over the game) count where a screen offers a
-// share, their size estimated from the text.
+// share, their size estimated from the text. A label counts where its glyphs are drawn (its
+// font measured as the renderer measures it, less the line's room above the capitals and below
+// the baseline), so a text that outgrows its rectangle shows.
+// Each shape is walked twice: with every option at its default, and with the options that move
+// or grow the interface at their limits (left-handed, the largest controls, 150 % text, the
+// high-contrast sign).
 namespace {
 
 using Json = platform::StateDump::Json;
@@ -66,9 +78,12 @@ bool AncestorOf(const std::string& a, const std::string& b) {
 
 struct ScreenShape {
   int width, height;
+  bool options = false;  // the options at their limits
 };
 
-std::string Name(const ScreenShape& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+std::string Name(const ScreenShape& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + (s.options ? "_options" : "");
+}
 
 class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
  protected:
@@ -83,8 +98,21 @@ class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
     platform::Os::SetBackend(std::make_unique<platform::HeadlessOs>());
     engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
     platform::Input::SetScreenSize({static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
+    if (GetParam().options) {
+      using NALVEX::Gumbrawl::GameOptions;
+      platform::Settings& store = engine->GetSettings();
+      for (const auto& [key, value] : {std::pair{GameOptions::LeftHanded, 1}, {GameOptions::ControlsSize, 160},
+                                       {GameOptions::ControlsOpacity, 20}, {GameOptions::TextSize, 150},
+                                       {GameOptions::HighContrastSign, 1}})
+        ASSERT_TRUE(GameOptions::SetInt(store, key, value)) << key;
+    }
+    std::string error;
+    text = platform::TextCache::Create({}, error);
+    ASSERT_TRUE(text) << error;
   }
   void TearDown() override {
+    text.reset();
+    platform::Text::SetSizeScale(1.f);
     engine.reset();
     NALVEX::Gumbrawl::UnregisterGameStateSections();
     platform::Ads::Install(nullptr);
@@ -109,9 +137,35 @@ class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
     for (const Json& e : dump.at("ui")) {
       const Json& r = e.at("rect");
       const float x = r[0], y = r[1], w = r[2], h = r[3];
-      out.push_back({e.at("path"), e.at("kind"), {x, y, x + w, y + h}, e.at("alpha"), e.value("clipped", false)});
+      Element element{e.at("path"), e.at("kind"), {x, y, x + w, y + h}, e.at("alpha"), e.value("clipped", false)};
+      if (element.kind == "text") element.box = Glyphs(element);
+      out.push_back(std::move(element));
     }
     return out;
+  }
+
+  // DejaVu Sans: ascent 0.93 em over a cap height of 0.73 em, descent 0.24 em.
+  static constexpr float kAboveCaps = 0.18f, kBelowBaseline = 0.2f;
+
+  // Where a label's glyphs are drawn on screen (pixels, y down), cut by what clips its rectangle.
+  Box Glyphs(const Element& e) {
+    platform::SceneObject* o = Active().Find(e.path);
+    const platform::Text* label = o ? o->GetComponent<platform::Text>() : nullptr;
+    platform::UiRect* rect = o ? o->GetComponent<platform::UiRect>() : nullptr;
+    const std::optional<platform::Rect2D> screen = rect ? rect->ScreenRect() : std::nullopt;
+    if (!label || !screen) return e.box;
+    const platform::Rect2D local = rect->LocalRect();
+    if (local.Width() <= 0.f) return e.box;
+    const float ppu = screen->Width() / local.Width();
+    const std::optional<platform::Rect2D> block = platform::UiDrawer::LabelBlock(*label, local, ppu, *text);
+    if (!block) return e.box;
+    const float h = static_cast<float>(GetParam().height);
+    const glm::vec2 lo = screen->min + (block->min - local.min) * ppu, hi = screen->min + (block->max - local.min) * ppu;
+    // The block holds a line's whole height; its ink starts under the room kept for accents
+    // and ends near the baseline (the font's ascent over cap height, and its descent).
+    const float em = label->DrawnFontSize() * ppu;
+    Box glyphs{lo.x, h - hi.y + kAboveCaps * em, hi.x, h - lo.y - kBelowBaseline * em};
+    return e.clipped ? Intersection(glyphs, e.box) : glyphs;
   }
 
   // The player's fighter as the main camera frames it, an upright box around its body.
@@ -191,6 +245,7 @@ class LayoutTest : public ::testing::TestWithParam<ScreenShape> {
   }
 
   std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<platform::TextCache> text;
 };
 
 TEST_P(LayoutTest, MenuSceneLoadingScreenAndAdvertisementVeil) {
@@ -241,6 +296,21 @@ TEST_P(LayoutTest, GameSceneMenuFightAndScoreBoard) {
   Frames(60);
   Active().FindIncludingInactive("WarningImage")->SetActive(true);  // an attack's warning
   Check("the fight, with the warning sign");
+  {
+    // Which corner each control takes, how opaque it is and which sign draws.
+    std::map<std::string, Element> seen;
+    for (const Element& e : Elements()) seen.emplace(e.path, e);
+    const bool options = GetParam().options;
+    ASSERT_TRUE(seen.count("Canvas/Controls/Joystick") && seen.count("Canvas/Controls/AttackButton"));
+    const Element& stick = seen.at("Canvas/Controls/Joystick");
+    const Element& attack = seen.at("Canvas/Controls/AttackButton");
+    EXPECT_EQ(stick.box.x0 > attack.box.x1, options) << "left-handed puts the stick on the right";
+    EXPECT_FLOAT_EQ(stick.alpha, options ? 0.2f : 1.f);
+    EXPECT_FLOAT_EQ(attack.alpha, options ? 0.2f : 1.f);
+    EXPECT_GT(stick.box.x1 - stick.box.x0, 0.f);
+    EXPECT_EQ(seen.count("Canvas/Hud/WarningImage/HighContrast"), options ? 1u : 0u);
+    EXPECT_EQ(seen.count("Canvas/Hud/WarningImage"), options ? 0u : 1u) << "the plain sign gives way";
+  }
   Active().FindIncludingInactive("WarningImage")->SetActive(false);
 
   auto* gc = NALVEX::Gumbrawl::GameController::instance.Get();
@@ -276,9 +346,60 @@ TEST_P(LayoutTest, BossWaveBanner) {
   Check("the boss wave's banner");
 }
 
+// The player's largest controls, swapped for the left hand, set through the options screen.
+TEST_P(LayoutTest, TheFightWithTheLargestControlsLeftHanded) {
+  if (GetParam().options) GTEST_SKIP() << "the options start at their limits here already";
+  ASSERT_TRUE(engine->LoadScene(NALVEX::Gumbrawl::SampleScene::kName));
+  Frames(60);
+  Click("OptionsButton");
+  Frames(30);
+  Click("OptionLeftHandedToggle");
+  Active().FindIncludingInactive("OptionControlsSizeSlider")->GetComponent<platform::Slider>()->SetValue(160.f);
+  Click("OptionsBackButton");
+  Frames(30);
+  Click("PlayButton");
+  Frames(60);
+  const auto x = [&](const char* path) {
+    for (const Element& e : Elements())
+      if (e.path == path) return (e.box.x0 + e.box.x1) / 2;
+    ADD_FAILURE() << path << " is not drawn";
+    return 0.f;
+  };
+  EXPECT_GT(x("Canvas/Controls/Joystick"), x("Canvas/Controls/AttackButton")) << "the stick is on the right";
+  Active().FindIncludingInactive("WarningImage")->SetActive(true);
+  Check("the fight with the largest controls, left-handed, and the warning sign");
+}
+
+// The options screen, each of its sections, over the menu scene and over the game scene's menu;
+// the controls' section also while a key row waits for a key (its longest text).
+TEST_P(LayoutTest, OptionsScreenEverySectionInBothScenes) {
+  for (const char* sceneName : {NALVEX::Gumbrawl::MenuScene::kName, NALVEX::Gumbrawl::SampleScene::kName}) {
+    ASSERT_TRUE(engine->LoadScene(sceneName));
+    Frames(60 * 3);
+    Click("OptionsButton");
+    Frames(30);  // the hand-over: the menu closes, the options open
+    ASSERT_TRUE(Shown("Canvas/Options"));
+    const std::string where = std::string(" over ") + sceneName;
+    Click("OptionKeyAttackButton");
+    Frames(1);
+    Check("the options' controls, waiting for a key" + where);
+    for (const char* tab : {"OptionsSeeingTab", "OptionsHearingTab", "OptionsControlsTab"}) {
+      Click(tab);
+      Frames(2);
+      Check(std::string("the options after ") + tab + where);
+    }
+    Click("OptionsBackButton");
+    Frames(30);
+    ASSERT_FALSE(Shown("Canvas/Options"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
                          ::testing::Values(ScreenShape{1280, 720}, ScreenShape{2340, 1080}, ScreenShape{1024, 768},
-                                           ScreenShape{2560, 1080}, ScreenShape{720, 1280}),
+                                           ScreenShape{2560, 1080}, ScreenShape{720, 1280},
+                                           ScreenShape{1280, 720, true}, ScreenShape{2340, 1080, true},
+                                           ScreenShape{1024, 768, true}, ScreenShape{2560, 1080, true},
+                                           ScreenShape{720, 1280, true}),
                          [](const ::testing::TestParamInfo<ScreenShape>& info) { return Name(info.param); });
 
 }  // namespace

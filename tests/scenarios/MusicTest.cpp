@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SampleSceneFixture.h"
+#include "menus/GameOptions.h"
 #include "menus/MusicPlayer.h"
 #include "platform/audio/AudioVoice.h"
 #include "platform/backends/headless/NullAudioOutput.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+using NALVEX::Gumbrawl::GameOptions;
 using NALVEX::Gumbrawl::GameSounds;
 using NALVEX::Gumbrawl::MusicPlayer;
 using Track = MusicPlayer::Track;
@@ -140,6 +142,85 @@ TEST_F(MusicTest, MusicSitsUnderTheBlowsAndRestsWithTheSoundSwitchAndHeldFrames)
   Seconds(0.5);
   EXPECT_FALSE(device->IsPaused());
   EXPECT_GT(MusicVoices().at(0).position, at);
+}
+
+// The player's two volumes scale their own sounds only, from the scene's start and at once when
+// changed; the sound switch above them still silences everything.
+TEST_F(MusicTest, TheEffectsAndMusicVolumesScaleTheirOwnSoundsUnderTheSoundSwitch) {
+  struct Case {
+    int effects, music;
+  };
+  for (const Case& c : {Case{100, 100}, Case{40, 25}, Case{0, 100}, Case{100, 0}}) {
+    SCOPED_TRACE(std::to_string(c.effects) + "/" + std::to_string(c.music));
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
+    ASSERT_TRUE(GameOptions::SetInt(engine->GetSettings(), GameOptions::EffectsVolume, c.effects));
+    ASSERT_TRUE(GameOptions::SetInt(engine->GetSettings(), GameOptions::MusicVolume, c.music));
+    Load();
+    Seconds(1);
+    const float effects = c.effects / 100.f, music = c.music / 100.f;
+    ASSERT_EQ(MusicVoices().size(), 1u);
+    EXPECT_FLOAT_EQ(MusicVoices()[0].gain, Music().volume * music);
+    ASSERT_EQ(MusicVoices("ambience_").size(), 1u);
+    EXPECT_FLOAT_EQ(MusicVoices("ambience_")[0].gain, Music().ambienceVolume * music);
+    Click("WardrobeButton");  // a click sound: an effect
+    Frames(1);
+    const auto clicks = MusicVoices("button_");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_FLOAT_EQ(clicks[0].gain, effects);
+
+    // A change reaches the players in the next frame, the music's fade included.
+    ASSERT_TRUE(GameOptions::SetInt(engine->GetSettings(), GameOptions::MusicVolume, 50));
+    GameOptions::ApplyHearing(engine->GetSettings(), *scene);
+    Frames(1);
+    EXPECT_FLOAT_EQ(MusicVoices()[0].gain, Music().volume * 0.5f);
+
+    HandOver();
+    Click("BackButton");
+    HandOver();
+    Click("SoundOnButton");
+    EXPECT_TRUE(device->IsPaused()) << "the switch silences at any volume";
+    Click("SoundOffButton");
+    EXPECT_FALSE(device->IsPaused());
+  }
+}
+
+// The cue is heard with every warning of a real enemy's attack when the player asked for it,
+// and never otherwise.
+TEST_F(MusicTest, TheWarningCuePlaysWithTheSignOnlyWhenAsked) {
+  for (const int cue : {0, 1}) {
+    SCOPED_TRACE(cue);
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(platform::Engine::Def{.seed = 7, .settings = nullptr});
+    ASSERT_TRUE(GameOptions::SetInt(engine->GetSettings(), GameOptions::WarningCue, cue));
+    Load();
+    Click("PlayButton");
+    platform::SceneObject& sign = Object("WarningImage");
+    int warnings = 0;
+    for (int i = 0; i < 60 * 30 && warnings < 2; ++i) {
+      const bool before = sign.ActiveInHierarchy();
+      Frames(1);
+      if (sign.ActiveInHierarchy() && !before) {
+        ++warnings;
+        const auto cues = MusicVoices(GameSounds::kWarningCue);
+        EXPECT_EQ(cues.size(), cue == 1 ? 1u : 0u) << "warning " << warnings;
+        if (!cues.empty()) {
+          EXPECT_LT(cues[0].position, 2.0 / 60.0) << "from its start";
+        }
+      }
+      ASSERT_FALSE(Gc().isGameOver) << "standing still, the fighter cannot be caught attacking";
+    }
+    EXPECT_EQ(warnings, 2) << "the enemies attacked";
+    // A warning while the sign is already up is heard again, from the top.
+    Frames(20);
+    Gc().Warning();
+    Frames(1);
+    const auto cues = MusicVoices(GameSounds::kWarningCue);
+    ASSERT_EQ(cues.size(), cue == 1 ? 1u : 0u);
+    if (!cues.empty()) {
+      EXPECT_LT(cues[0].position, 2.0 / 60.0);
+    }
+  }
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ void AudioSource::Advance(double realSeconds, std::uint64_t frame) {
   });
 }
 
-void AudioSource::AppendVoices(std::vector<AudioVoice>& out) const {
-  const float gain = mute ? 0.f : std::clamp(volume, 0.f, 1.f);
+void AudioSource::AppendVoices(std::vector<AudioVoice>& out, float busVolume) const {
+  const float gain = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * busVolume;
   const auto add = [&](const Voice& v, bool repeats) {
     AudioVoice a;
     a.id = v.id;

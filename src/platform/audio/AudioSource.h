@@ -33,6 +33,8 @@ class AudioSource : public Component {
   bool mute = false;
   /// 0 most important .. 256 least (clamped); when voices run short the least go unheard.
   int priority = 128;
+  /// Which mix's volume (AudioSystem::SetBusVolume) scales this player; read every frame.
+  AudioBus bus = AudioBus::Effects;
   /// Plays `clip` whenever the player becomes enabled on an active object.
   bool playOnAwake = false;
 
@@ -86,7 +88,7 @@ class AudioSource : public Component {
   Voice NewVoice(std::shared_ptr<const AudioClip> voiceClip, float volumeScale) const;
   /// Moves every sound on by `realSeconds` x pitch; sounds started in `frame` stay at their start.
   void Advance(double realSeconds, std::uint64_t frame);
-  void AppendVoices(std::vector<AudioVoice>& out) const;
+  void AppendVoices(std::vector<AudioVoice>& out, float busVolume) const;
 
   Playback playback;
 };

@@ -61,6 +61,10 @@ AudioOutput* AudioSystem::Output() { return State().output.get(); }
 
 std::uint64_t AudioSystem::NextVoiceId() { return ++State().lastVoiceId; }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  busVolumes[static_cast<int>(bus)] = std::clamp(volume, 0.f, 1.f);
+}
+
 void AudioSystem::Add(AudioSource& source) {
   for (const auto& s : sources)
     if (s.Get() == &source) return;
@@ -97,7 +101,7 @@ void AudioSystem::Step(FrameStep step) {
   // Last step of the frame: whatever the frame's code started reaches the device this frame.
   std::erase_if(sources, [](const Ref<AudioSource>& s) { return !s; });
   voices.clear();
-  for (const auto& s : sources) s->AppendVoices(voices);
+  for (const auto& s : sources) s->AppendVoices(voices, BusVolume(s->bus));
   InsertionSort(voices.begin(), voices.end(), [](const AudioVoice& a, const AudioVoice& b) {
     return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
   });

@@ -39,6 +39,10 @@ class AudioSystem : public SceneService {
   /// The installed device, or nullptr; owned by the audio system until replaced.
   static AudioOutput* Output();
 
+  /// Scales every player of `bus` in this scene (clamped to 0..1; 1 until set). It belongs to
+  /// the scene: the next scene starts at 1 again until its code sets it.
+  void SetBusVolume(AudioBus bus, float volume);
+  float BusVolume(AudioBus bus) const { return busVolumes[static_cast<int>(bus)]; }
   /// This scene's voices as last handed to the output (end of the previous frame).
   const std::vector<AudioVoice>& Voices() const { return voices; }
 
@@ -53,6 +57,7 @@ class AudioSystem : public SceneService {
 
   std::vector<Ref<AudioSource>> sources;
   std::vector<AudioVoice> voices;
+  float busVolumes[kAudioBusCount] = {1.f, 1.f};
 };
 
 }  // namespace platform

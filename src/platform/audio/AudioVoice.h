@@ -6,6 +6,10 @@
 
 namespace platform {
 
+/// The mix a sound player belongs to; each has its own volume in the scene's AudioSystem.
+enum class AudioBus : std::uint8_t { Effects, Music };
+inline constexpr int kAudioBusCount = 2;
+
 /// One sound that a player is making, as the engine's model hands it to the output device
 /// each frame. A restart or a seek gives a new id, so the device starts a fresh voice.
 struct AudioVoice {
@@ -14,7 +18,7 @@ struct AudioVoice {
   std::shared_ptr<const AudioClip> clip{};
   /// Real seconds into the clip (at pitch 1) where the model is now.
   double position = 0.0;
-  /// Linear gain 0..1 (volume times the one-shot scale; 0 when muted).
+  /// Linear gain 0..1 (volume times the one-shot scale times its bus's volume; 0 when muted).
   float gain = 1.f;
   /// Playback rate, >= 0: 2 plays twice as fast and an octave higher.
   float pitch = 1.f;

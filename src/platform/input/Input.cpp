@@ -31,13 +31,59 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
 
 enum AxisIndex { kHorizontal, kVertical, kAxisCount };
 
+constexpr std::array<std::string_view, kKeyActionCount> kActionNames = {"up", "down", "left", "right", "attack"};
+constexpr std::array<std::string_view, 7> kPadButtonNames = {"a", "b", "x", "y", "leftshoulder", "rightshoulder",
+                                                             "start"};
+
+using KeySet = std::bitset<kKeyCount>;
+
+// The defaults of each action; the first is the key the game reads for it.
+constexpr std::array<std::array<Key, 2>, kKeyActionCount> kDefaultKeys = {{
+    {Key::W, Key::Up}, {Key::S, Key::Down}, {Key::A, Key::Left}, {Key::D, Key::Right}, {Key::Space, Key::J}}};
+
+constexpr std::size_t Bit(Key key) { return static_cast<std::size_t>(key); }
+
 struct KeyChange {
+  enum class Source : std::uint8_t { Game, Device, Bindings };
   Key key;
   bool down;
+  Source source = Source::Game;
 };
 
+using KeyMap = std::array<KeySet, kKeyCount>;
+
+// What each device key holds under `chosen` (see Input.h).
+KeyMap MapFor(const std::array<Key, kKeyActionCount>& chosen) {
+  KeyMap map;
+  for (int i = 1; i < kKeyCount; ++i) map[static_cast<std::size_t>(i)].set(static_cast<std::size_t>(i));
+  map[Bit(Key::J)].set(Bit(Key::Space));
+  for (int a = 0; a < kKeyActionCount; ++a) {
+    if (chosen[a] == Key::None) continue;
+    for (Key d : kDefaultKeys[a])
+      for (Key read : kDefaultKeys[a]) map[Bit(d)].reset(Bit(read));
+  }
+  for (int a = 0; a < kKeyActionCount; ++a) {
+    if (chosen[a] == Key::None) continue;
+    map[Bit(chosen[a])].reset();
+    map[Bit(chosen[a])].set(Bit(kDefaultKeys[a][0]));
+  }
+  return map;
+}
+
+const KeyMap& DefaultMap() {
+  static const KeyMap map = MapFor({});
+  return map;
+}
+
 struct InputState {
-  std::bitset<kKeyCount> held, wentDown, wentUp;
+  // `held` is what the game reads: the game keys held directly, and what the device keys
+  // held through `map`.
+  KeySet held, wentDown, wentUp, gameHeld, deviceHeld;
+  KeyMap map = DefaultMap();
+  std::array<Key, kKeyActionCount> chosen{};
+  PadButton padAttack = PadButton::A;
+  Input::Capture capture;
+  bool capturePad = false;
   std::vector<KeyChange> pending;
   // Open from this frame's PlatformEvents step to its UiDispatch step: changes made then
   // belong to this frame, later ones to the next.
@@ -60,10 +106,24 @@ InputState& State() {
 }
 
 void Apply(InputState& s, KeyChange change) {
-  const auto i = static_cast<std::size_t>(change.key);
-  if (change.down == s.held[i]) return;
-  s.held[i] = change.down;
-  (change.down ? s.wentDown : s.wentUp)[i] = true;
+  using Source = KeyChange::Source;
+  if (change.source == Source::Game) s.gameHeld[Bit(change.key)] = change.down;
+  if (change.source == Source::Device) s.deviceHeld[Bit(change.key)] = change.down;
+  if (change.source == Source::Bindings) s.map = MapFor(s.chosen);
+  KeySet now = s.gameHeld;
+  for (int i = 1; i < kKeyCount; ++i)
+    if (s.deviceHeld[static_cast<std::size_t>(i)]) now |= s.map[static_cast<std::size_t>(i)];
+  const KeySet changed = now ^ s.held;
+  s.wentDown |= changed & now;
+  s.wentUp |= changed & s.held;
+  s.held = now;
+}
+
+void Push(InputState& s, KeyChange change) {
+  if (s.boundaryOpen)
+    Apply(s, change);
+  else
+    s.pending.push_back(change);
 }
 
 void Apply(InputState& s, const PointerSample& sample) {
@@ -186,12 +246,118 @@ void Input::SetScreenSize(glm::vec2 pixels) { Attached().screenSize = glm::max(p
 
 void Input::SetKeyState(Key key, bool down) {
   InputState& s = Attached();
-  const KeyChange change{key, down};
   Index(key);
-  if (s.boundaryOpen)
-    Apply(s, change);
-  else
-    s.pending.push_back(change);
+  Push(s, {key, down, KeyChange::Source::Game});
+}
+
+void Input::SetDeviceKeyState(Key key, bool down) {
+  InputState& s = Attached();
+  Index(key);
+  if (down && s.capture.state == Capture::State::Waiting && !s.capturePad) {
+    if (key == Key::Escape) {
+      s.capture.state = Capture::State::Cancelled;
+      return;
+    }
+    if (!IsReservedKey(key)) {
+      s.capture.state = Capture::State::Taken;
+      s.capture.key = key;
+      return;
+    }
+  }
+  Push(s, {key, down, KeyChange::Source::Device});
+}
+
+bool Input::IsReservedKey(Key key) {
+  return key == Key::None || key == Key::Enter || key == Key::Escape || key == Key::F11 || key >= Key::Count;
+}
+
+bool Input::BindKey(KeyAction action, Key key) {
+  InputState& s = Attached();
+  const auto a = static_cast<std::size_t>(action);
+  PLATFORM_ASSERT(a < kKeyActionCount, "Input: not a key action");
+  if (key != Key::None && IsReservedKey(key)) return false;
+  if (s.chosen[a] == key) return true;
+  if (key != Key::None)
+    for (Key& other : s.chosen)
+      if (other == key) other = Key::None;
+  s.chosen[a] = key;
+  Push(s, {Key::None, false, KeyChange::Source::Bindings});
+  return true;
+}
+
+Key Input::BoundKey(KeyAction action) { return Attached().chosen[static_cast<std::size_t>(action)]; }
+
+std::vector<Key> Input::KeysOf(KeyAction action) {
+  const InputState& s = Attached();
+  const auto a = static_cast<std::size_t>(action);
+  if (s.chosen[a] != Key::None) return {s.chosen[a]};
+  std::vector<Key> out;
+  for (Key d : kDefaultKeys[a])
+    if (std::find(s.chosen.begin(), s.chosen.end(), d) == s.chosen.end()) out.push_back(d);
+  return out;
+}
+
+void Input::ResetKeyBindings() {
+  InputState& s = Attached();
+  if (s.chosen == std::array<Key, kKeyActionCount>{}) return;
+  s.chosen = {};
+  Push(s, {Key::None, false, KeyChange::Source::Bindings});
+}
+
+std::string_view Input::ActionName(KeyAction action) {
+  const auto a = static_cast<std::size_t>(action);
+  return a < kActionNames.size() ? kActionNames[a] : std::string_view("none");
+}
+
+PadButton Input::PadAttackButton() { return Attached().padAttack; }
+
+bool Input::SetPadAttackButton(PadButton button) {
+  if (button == PadButton::Start || static_cast<std::size_t>(button) >= kPadButtonNames.size()) return false;
+  Attached().padAttack = button;
+  return true;
+}
+
+std::string_view Input::PadButtonName(PadButton button) {
+  const auto i = static_cast<std::size_t>(button);
+  return i < kPadButtonNames.size() ? kPadButtonNames[i] : std::string_view("none");
+}
+
+bool Input::PadButtonFromName(std::string_view name, PadButton& button) {
+  for (std::size_t i = 0; i < kPadButtonNames.size(); ++i) {
+    if (kPadButtonNames[i] == name) {
+      button = static_cast<PadButton>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Input::CaptureNextKey() {
+  InputState& s = Attached();
+  s.capture = {.state = Capture::State::Waiting};
+  s.capturePad = false;
+}
+
+void Input::CaptureNextPadButton() {
+  InputState& s = Attached();
+  s.capture = {.state = Capture::State::Waiting};
+  s.capturePad = true;
+}
+
+Input::Capture Input::CaptureResult() { return Attached().capture; }
+
+void Input::EndCapture() { Attached().capture = {}; }
+
+bool Input::OfferPadButton(PadButton button) {
+  InputState& s = Attached();
+  if (s.capture.state != Capture::State::Waiting || !s.capturePad) return false;
+  if (button == PadButton::Start) {
+    s.capture.state = Capture::State::Cancelled;
+  } else {
+    s.capture.state = Capture::State::Taken;
+    s.capture.button = button;
+  }
+  return true;
 }
 
 bool Input::SetAxisOverride(std::string_view axisName, float value) {
@@ -226,10 +392,16 @@ std::optional<float> Input::AxisOverride(std::string_view axisName) {
 void Input::ReleaseAll() {
   InputState& s = Attached();
   // The state the pending changes lead to decides which keys still need a release.
-  auto after = s.held;
-  for (const KeyChange& c : s.pending) after[static_cast<std::size_t>(c.key)] = c.down;
-  for (int i = 1; i < kKeyCount; ++i)
-    if (after[static_cast<std::size_t>(i)]) SetKeyState(static_cast<Key>(i), false);
+  KeySet game = s.gameHeld, device = s.deviceHeld;
+  for (const KeyChange& c : s.pending) {
+    if (c.source == KeyChange::Source::Game) game[Bit(c.key)] = c.down;
+    if (c.source == KeyChange::Source::Device) device[Bit(c.key)] = c.down;
+  }
+  for (int i = 1; i < kKeyCount; ++i) {
+    const auto key = static_cast<Key>(i);
+    if (game[Bit(key)]) Push(s, {key, false, KeyChange::Source::Game});
+    if (device[Bit(key)]) Push(s, {key, false, KeyChange::Source::Device});
+  }
   s.hasOverride = {};
   std::vector<PointerSample> last = s.pointers;
   for (const PointerSample& p : s.pendingSamples) {

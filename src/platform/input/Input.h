@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,15 @@
 namespace platform {
 
 class Engine;
+
+/// What a keyboard key can be chosen for. Each starts with its default keys: W or the up
+/// arrow, S or down, A or left, D or right, and space or J for the attack.
+enum class KeyAction : std::uint8_t { Up, Down, Left, Right, Attack };
+inline constexpr int kKeyActionCount = 5;
+
+/// Gamepad buttons the attack can be chosen for ("a", "b", "x", "y", "leftshoulder",
+/// "rightshoulder"); Start keeps its own meaning.
+enum class PadButton : std::uint8_t { A, B, X, Y, LeftShoulder, RightShoulder, Start };
 
 /// The engine-wide state of the keyboard, the named axes, the pointers (mouse and fingers)
 /// and the screen size, as game code and the UI dispatch read it.
@@ -89,6 +99,70 @@ class Input {
   static void AddScroll(glm::vec2 notches);
   /// Sets the drawable area in pixels (each side at least 1); takes effect at once.
   static void SetScreenSize(glm::vec2 pixels);
+
+  // Key bindings -------------------------------------------------------------------------
+  //
+  // A device key (the keyboard's, a script's `press`) holds the keys the game reads through
+  // the bindings; SetKeyState holds a game key directly (a bot, a replay, the gamepad's
+  // buttons). With no key chosen every device key holds itself, and J holds space as well
+  // (the attack's second key). A key chosen for an action replaces that action's defaults:
+  // it holds the key the game reads for the action (W, S, A, D, space) and nothing else,
+  // and the defaults stop doing the action. A key holds one action at most: choosing it for
+  // one takes it away from another. Binding changes count from the next frame boundary,
+  // like key changes; keys held across a change are let go or taken up by their new meaning.
+  // The bindings belong to the running engine, like the rest of the state.
+
+  /// Holds or releases a device key, seen from the frame boundary; while a capture waits,
+  /// its press is the capture's (see CaptureNextKey) and reaches nothing else.
+  static void SetDeviceKeyState(Key key, bool down);
+  /// Makes `key` the one key of `action` (Key::None: the defaults again). A key chosen for
+  /// another action leaves it, and that action has its defaults back. False, nothing
+  /// changed, for a reserved key (IsReservedKey).
+  static bool BindKey(KeyAction action, Key key);
+  /// The key chosen for `action`; Key::None while it has its defaults.
+  static Key BoundKey(KeyAction action);
+  /// The device keys that do `action` now, the chosen one or the defaults still free.
+  static std::vector<Key> KeysOf(KeyAction action);
+  /// Every action back to its default keys.
+  static void ResetKeyBindings();
+  /// Enter, Escape and F11 keep their own meaning on the desktop (the main button, leaving a
+  /// screen, fullscreen) and cannot be chosen; nor can Key::None be pressed.
+  static bool IsReservedKey(Key key);
+  /// "up", "down", "left", "right", "attack".
+  static std::string_view ActionName(KeyAction action);
+
+  /// The gamepad button that attacks (A until another is chosen).
+  static PadButton PadAttackButton();
+  /// Chooses the gamepad's attack button; Start cannot be chosen (false, nothing changed).
+  static bool SetPadAttackButton(PadButton button);
+  /// The lowercase name of `button` ("a", "leftshoulder", ...).
+  static std::string_view PadButtonName(PadButton button);
+  /// The button called `name`; false if none is.
+  static bool PadButtonFromName(std::string_view name, PadButton& button);
+
+  // Capture: "press a key" for an option -----------------------------------------------
+
+  /// Where a capture stands. Taken and Cancelled stay until the next capture or EndCapture.
+  struct Capture {
+    enum class State { Idle, Waiting, Taken, Cancelled };
+    State state = State::Idle;
+    /// The key taken (a key capture).
+    Key key = Key::None;
+    /// The button taken (a gamepad capture).
+    PadButton button = PadButton::A;
+  };
+  /// Waits for the next device key that goes down: it is taken (its press and release reach
+  /// nothing else); Escape cancels (and is swallowed too); Enter and F11 go by untaken.
+  static void CaptureNextKey();
+  /// Waits for the next gamepad button that goes down (Start cancels); the backend offers
+  /// each press through OfferPadButton.
+  static void CaptureNextPadButton();
+  /// The capture's state and what it took.
+  static Capture CaptureResult();
+  /// Ends a capture (a waiting one is dropped) and forgets its result.
+  static void EndCapture();
+  /// A gamepad button went down: true if a waiting capture took it (it then does nothing else).
+  static bool OfferPadButton(PadButton button);
 };
 
 }  // namespace platform

@@ -100,6 +100,15 @@ void Recorder::NoteClick(std::string_view nameOrPath) {
   (r->inFrame ? r->clicks : r->frame.before).push_back(std::move(e));
 }
 
+void Recorder::NoteOption(std::string_view name, std::string_view value) {
+  Recorder* r = gRecording;
+  if (!r) return;
+  ReplayEvent e = MakeEvent(ReplayEvent::Kind::Option);
+  e.text = std::string(name);
+  e.option = std::string(value);
+  (r->inFrame ? r->clicks : r->frame.before).push_back(std::move(e));
+}
+
 void Recorder::BeginFrame() {
   inFrame = true;
   // A service installed between frames forgot what the one before it had loaded.

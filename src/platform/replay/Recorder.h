@@ -56,6 +56,8 @@ class Recorder {
   /// A script's or a bot's click on `nameOrPath` (not the game's own shortcuts, which follow
   /// from recorded keys); recorded by the running recorder, if there is one.
   static void NoteClick(std::string_view nameOrPath);
+  /// A script's option set to `value` (ScriptedInput::SetOption), recorded like a click.
+  static void NoteOption(std::string_view name, std::string_view value);
 
  private:
   explicit Recorder(Engine& engine);

@@ -35,6 +35,7 @@ Json EventJson(const ReplayEvent& e) {
     case Kind::Network: return Json::array({"network", ReachabilityName(e.network)});
     case Kind::Click: return Json::array({"click", e.text});
     case Kind::AdReset: return Json::array({"adReset"});
+    case Kind::Option: return Json::array({"option", e.text, e.option});
   }
   return Json::array();
 }
@@ -154,6 +155,10 @@ struct Reader {
     if (kind == "adReset") {
       e.kind = Kind::AdReset;
       return sized(1);
+    }
+    if (kind == "option") {
+      e.kind = Kind::Option;
+      return sized(3) && Text(j[1], e.text, "the option") && Text(j[2], e.option, "the option's value");
     }
     return Fail("unknown event '" + kind + "'");
   }

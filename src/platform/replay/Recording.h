@@ -28,6 +28,7 @@ struct ReplayEvent {
     Network,  // the network as the game sees it became `network`
     Click,    // the button of the active object `text` was clicked (a script's or a bot's)
     AdReset,  // another ad service was installed: what the old one had loaded is forgotten
+    Option,   // the program's option `text` was set to `option` (a script's)
   };
   Kind kind = Kind::Key;
   Key key = Key::None;
@@ -36,6 +37,7 @@ struct ReplayEvent {
   std::optional<float> value;
   int pointerId = 0;
   glm::vec2 at{0.f};
+  std::string option;
   Reachability network = Reachability::ViaLocalArea;
   bool operator==(const ReplayEvent&) const = default;
 };

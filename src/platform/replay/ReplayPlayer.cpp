@@ -89,6 +89,14 @@ void ReplayPlayer::Perform(const ReplayEvent& e) {
       }
       break;
     }
+    case Kind::Option: {
+      std::string error;
+      if (!ScriptedInput::SetOption(engine, e.text, e.option, error)) {
+        ++failures;
+        Log::Write("replay: frame " + std::to_string(next + 1) + ": " + error);
+      }
+      break;
+    }
   }
 }
 

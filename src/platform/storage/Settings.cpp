@@ -493,6 +493,13 @@ void Settings::SetString(std::string_view key, std::string value) { Put(key, std
 
 bool Settings::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
+void Settings::LogUnusable(std::string_view key, std::string_view why) const {
+  const auto found = values.find(key);
+  if (found == values.end() || found->second.mismatchLogged) return;
+  found->second.mismatchLogged = true;
+  Log::Write("settings: key " + Log::Excerpt(key) + " " + std::string(why) + "; reading the default");
+}
+
 std::vector<std::pair<std::string, Settings::Value>> Settings::Entries() const {
   std::vector<std::pair<std::string, Value>> entries;
   entries.reserve(values.size());

@@ -46,6 +46,9 @@ class Settings {
   void SetString(std::string_view key, std::string value);
   /// True if `key` has a row, readable or not.
   bool HasKey(std::string_view key) const;
+  /// For a reader that rejects a readable value (out of its range, an unknown name): logs `why`
+  /// once per row, as an unreadable row is logged, until the key is set again.
+  void LogUnusable(std::string_view key, std::string_view why) const;
   /// Every readable key with its value, sorted by key (bytewise); a copy.
   std::vector<std::pair<std::string, Value>> Entries() const;
 

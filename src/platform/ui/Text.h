@@ -21,6 +21,15 @@ class Text : public Graphic {
   /// A black outline around the glyphs this wide (layout units; 0: none), fading with the text.
   float outlineWidth = 0.f;
 
+  /// The interface text size the player chose, as a factor of every label's `fontSize`
+  /// (and outline), process-wide like the audio pause; 1 until set. Clamped to [0.5, 2].
+  static void SetSizeScale(float factor);
+  static float SizeScale();
+  /// The font size drawn: `fontSize` times SizeScale (layout units).
+  float DrawnFontSize() const { return fontSize * SizeScale(); }
+  /// The outline drawn, scaled alike (layout units).
+  float DrawnOutlineWidth() const { return outlineWidth * SizeScale(); }
+
   /// Replaces the string shown.
   void SetText(std::string value) { text = std::move(value); }
   const std::string& GetText() const { return text; }

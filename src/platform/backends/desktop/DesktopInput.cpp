@@ -29,12 +29,12 @@ glm::vec2 DesktopInput::ToDrawable(glm::vec2 p) const {
   return {p.x * scale.x, drawableSize.y - p.y * scale.y};
 }
 
-void DesktopInput::Hold(Key key, unsigned source, bool down) {
+void DesktopInput::PadHold(Key key, bool down) {
   if (key == Key::None) return;
-  unsigned& h = holders[static_cast<std::size_t>(key)];
-  const bool was = h != 0;
-  h = down ? (h | source) : (h & ~source);
-  if ((h != 0) != was) Input::SetKeyState(key, h != 0);
+  bool& h = padHolds[static_cast<std::size_t>(key)];
+  if (h == down) return;
+  h = down;
+  Input::SetKeyState(key, down);
 }
 
 bool DesktopInput::Covered() const { return overlay && overlay->Covering(); }
@@ -44,8 +44,7 @@ void DesktopInput::KeyEvent(Key key, bool down) {
     if (key == Key::Escape || key == Key::Enter) overlay->CloseShortcut();
     return;
   }
-  Hold(key, kFromKeyboard, down);
-  if (key != Key::None && key == def.attackAlias) Hold(def.attackKey, kFromAlias, down);
+  if (key != Key::None) Input::SetDeviceKeyState(key, down);
 }
 
 void DesktopInput::MouseButton(glm::vec2 windowPoint, bool down) {
@@ -109,11 +108,19 @@ void DesktopInput::Finger(std::int64_t fingerId, glm::vec2 windowFraction, bool 
 
 void DesktopInput::PadButtonEvent(PadButton button, bool down) {
   if (down && Covered()) {
-    if (button != PadButton::Attack) overlay->CloseShortcut();
+    if (button == PadButton::Start || button == PadButton::B) overlay->CloseShortcut();
     return;
   }
-  if (button == PadButton::Back) return;
-  Hold(button == PadButton::Attack ? def.attackKey : def.startKey, kFromPad, down);
+  if (down && Input::OfferPadButton(button)) return;
+  if (button == PadButton::Start) {
+    PadHold(def.startKey, down);
+    return;
+  }
+  const auto i = static_cast<std::size_t>(button);
+  if (i >= padAttacking.size()) return;
+  if (down && button != Input::PadAttackButton()) return;
+  padAttacking[i] = down;
+  PadHold(def.attackKey, std::find(padAttacking.begin(), padAttacking.end(), true) != padAttacking.end());
 }
 
 void DesktopInput::PadStick(glm::vec2 raw) {
@@ -137,13 +144,15 @@ void DesktopInput::PadStick(glm::vec2 raw) {
 }
 
 void DesktopInput::PadRemoved() {
-  Hold(def.attackKey, kFromPad, false);
-  Hold(def.startKey, kFromPad, false);
+  padAttacking.fill(false);
+  PadHold(def.attackKey, false);
+  PadHold(def.startKey, false);
   PadStick(glm::vec2(0.f));
 }
 
 void DesktopInput::ReleaseAll() {
-  holders.fill(0);
+  padHolds.fill(false);
+  padAttacking.fill(false);
   mouseDown = false;
   stickOverriding = false;
   fingers.clear();

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/input/Input.h"
 #include "platform/input/Key.h"
 
 namespace platform {
@@ -13,9 +14,10 @@ class AdOverlay;
 
 /// What the desktop's devices mean to platform::Input, free of any window system: the
 /// window's event pump calls it with keys, mouse, fingers and gamepad readings, and it keeps
-/// Input's keys, axes and pointers right. A key is held while any source holds it (the key,
-/// the alias standing in for the attack key, the gamepad), so letting go of one never
-/// releases another. Pointers are reported in drawable pixels from the bottom-left. Needs a
+/// Input's keys, axes and pointers right. Keyboard keys are device keys (Input's key bindings
+/// say what they hold); the gamepad's attack button (Input::PadAttackButton) holds the attack
+/// key and Start holds Enter, apart from the keyboard, so letting go of one never releases
+/// another. While Input waits for a button capture, a press goes to the capture. Pointers are reported in drawable pixels from the bottom-left. Needs a
 /// running engine (platform::Input belongs to it) whenever it is called.
 ///
 /// While an advertisement covers the screen (SetOverlay), presses, pointer moves and a
@@ -26,16 +28,15 @@ class AdOverlay;
 class DesktopInput {
  public:
   struct Def {
-    /// What the gamepad's attack button holds, and a second keyboard key that holds it too.
+    /// What the gamepad's attack button holds.
     Key attackKey = Key::Space;
-    Key attackAlias = Key::J;
     /// What the gamepad's Start button holds (the focused screen's main button listens to it).
     Key startKey = Key::Enter;
     /// Stick deflection (0..1) below which the stick gives the axes back to the keyboard.
     float stickDeadZone = 0.2f;
   };
-  /// B holds nothing in the game; under an advertisement it closes it, as Start does.
-  enum class PadButton { Attack, Start, Back };
+  /// Under an advertisement Start and B close it; the attack button does nothing there.
+  using PadButton = platform::PadButton;
 
   explicit DesktopInput(const Def& def) : def(def) {}
 
@@ -66,17 +67,16 @@ class DesktopInput {
   void ReleaseAll();
 
  private:
-  static constexpr unsigned kFromKeyboard = 1u << 0;
-  static constexpr unsigned kFromAlias = 1u << 1;
-  static constexpr unsigned kFromPad = 1u << 2;
-  void Hold(Key key, unsigned source, bool down);
+  void PadHold(Key key, bool down);
   bool Covered() const;
   glm::vec2 ToDrawable(glm::vec2 windowPoint) const;
 
   Def def;
   glm::vec2 windowSize{1.f};
   glm::vec2 drawableSize{1.f};
-  std::array<unsigned, kKeyCount> holders{};
+  std::array<bool, kKeyCount> padHolds{};
+  // The buttons whose press holds the attack key now (the choice may change while one is down).
+  std::array<bool, 8> padAttacking{};
   bool mouseDown = false;
   bool stickOverriding = false;
   std::map<std::int64_t, int> fingers;

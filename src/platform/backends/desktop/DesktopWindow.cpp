@@ -252,9 +252,17 @@ void DesktopWindow::PumpEvents() {
       case SDL_CONTROLLERBUTTONUP: {
         if (e.cbutton.which != devices->padId) break;
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.PadButtonEvent(DesktopInput::PadButton::Attack, down);
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.PadButtonEvent(DesktopInput::PadButton::Start, down);
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.PadButtonEvent(DesktopInput::PadButton::Back, down);
+        using Pad = platform::PadButton;
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: input.PadButtonEvent(Pad::A, down); break;
+          case SDL_CONTROLLER_BUTTON_B: input.PadButtonEvent(Pad::B, down); break;
+          case SDL_CONTROLLER_BUTTON_X: input.PadButtonEvent(Pad::X, down); break;
+          case SDL_CONTROLLER_BUTTON_Y: input.PadButtonEvent(Pad::Y, down); break;
+          case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: input.PadButtonEvent(Pad::LeftShoulder, down); break;
+          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: input.PadButtonEvent(Pad::RightShoulder, down); break;
+          case SDL_CONTROLLER_BUTTON_START: input.PadButtonEvent(Pad::Start, down); break;
+          default: break;
+        }
         break;
       }
       case SDL_CONTROLLERAXISMOTION:

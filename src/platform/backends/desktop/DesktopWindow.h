@@ -14,8 +14,8 @@ class Engine;
 /// The desktop game's window: an SDL2 window with an OpenGL ES 3.0 context (resizable,
 /// high-DPI aware, vsync when asked), and its devices. Its event pump feeds platform::Input:
 /// keys, the mouse and fingers as pointers (drawable pixels, origin bottom-left), the first
-/// game controller (left stick → the "Horizontal"/"Vertical" overrides, the face button A →
-/// `attackKey`, Start → Enter), and the screen size. F11 toggles fullscreen. One window at a
+/// game controller (left stick → the "Horizontal"/"Vertical" overrides, the attack button (A unless
+/// Input has another) → `attackKey`, Start → Enter), and the screen size. F11 toggles fullscreen. One window at a
 /// time; it lives until its owner drops it, and the GL context with it.
 ///
 /// The pump runs in held frames too (a full-screen advertisement): quitting, resizing and

@@ -121,10 +121,22 @@ void main() {
 // Warm and half covering: reads over the game's shirts and every floor.
 constexpr glm::vec4 kSilhouette(1.f, 0.6f, 0.25f, 0.6f);
 
-const Transform& Outermost(const Renderer& r) {
-  const Transform* t = &r.GetTransform();
-  while (t->Parent()) t = t->Parent();
-  return *t;
+bool Under(const Transform* t, const Transform& ancestor) {
+  for (; t; t = t->Parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+
+// A skinned renderer's figure: the lowest object that holds it and all its bones (a model,
+// with the limbs and props hung on its bones), never the level or wave it stands in.
+const Transform& FigureRoot(const SkinnedMeshRenderer& skin) {
+  const Transform* root = &skin.GetTransform();
+  for (const Ref<SceneObject>& bone : skin.bones) {
+    const SceneObject* b = bone.Get();
+    if (!b) continue;
+    while (root->Parent() && !Under(&b->GetTransform(), *root)) root = root->Parent();
+  }
+  return *root;
 }
 
 // A round spot fading from its middle: the blob shadow and the default particle.
@@ -199,14 +211,19 @@ void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
   current = nullptr;
 }
 
-const std::vector<glm::vec3>& SceneDrawer::Skin(const Renderer& renderer) {
-  if (skinnedFor == &renderer) return skinned;
+std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer) {
+  for (std::size_t k = 0; k < bentCount; ++k)
+    if (bent[k].renderer == &renderer) return bent[k].vertices;
+  if (bentCount == bent.size()) bent.emplace_back();
+  BentShape& shape = bent[bentCount++];
+  shape.renderer = &renderer;
+  std::vector<glm::vec3>& out = shape.vertices;
   const auto& skin = static_cast<const SkinnedMeshRenderer&>(renderer);
   const Mesh& mesh = *renderer.mesh;
   const std::vector<glm::mat4> matrices = skin.SkinMatrices();
   const glm::mat4 own = renderer.WorldMatrix();
   const std::size_t n = mesh.VertexCount();
-  skinned.resize(n * 2);
+  out.resize(n * 2);
   for (std::size_t i = 0; i < n; ++i) {
     const BoneWeight& w = mesh.BoneWeights()[i];
     glm::mat4 m(0.f);
@@ -217,11 +234,22 @@ const std::vector<glm::vec3>& SceneDrawer::Skin(const Renderer& renderer) {
       total += w.weights[k];
     }
     if (total <= 0.f) m = own;
-    skinned[i * 2] = glm::vec3(m * glm::vec4(mesh.Positions()[i], 1.f));
-    skinned[i * 2 + 1] = glm::mat3(m) * mesh.Normals()[i];
+    out[i * 2] = glm::vec3(m * glm::vec4(mesh.Positions()[i], 1.f));
+    out[i * 2 + 1] = glm::mat3(m) * mesh.Normals()[i];
   }
-  skinnedFor = &renderer;
-  return skinned;
+  return out;
+}
+
+void SceneDrawer::UploadSkin(const Renderer& r) {
+  const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
+  auto held = std::find_if(skinBufferHolds.begin(), skinBufferHolds.end(),
+                           [&](const auto& h) { return h.first == buffers.skinBuffer; });
+  if (held != skinBufferHolds.end() && held->second == &r) return;
+  resources.WriteSkin(buffers, Skin(r));
+  if (held == skinBufferHolds.end())
+    skinBufferHolds.emplace_back(buffers.skinBuffer, &r);
+  else
+    held->second = &r;
 }
 
 void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
@@ -234,7 +262,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
     current = &program;
   }
   if (r.mesh->IsSkinned()) {
-    resources.WriteSkin(buffers, Skin(r));
+    UploadSkin(r);
     program.Set("uModel", glm::mat4(1.f));
     program.Set("uNormalMatrix", glm::mat3(1.f));
   } else {
@@ -258,9 +286,8 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
 }
 
 int SceneDrawer::FigureOf(const Renderer& r) const {
-  const Transform& root = Outermost(r);
   for (std::size_t i = 0; i < figures.size(); ++i)
-    if (figures[i].root == &root) return static_cast<int>(i) + 1;
+    if (Under(&r.GetTransform(), *figures[i].root)) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -276,7 +303,8 @@ void SceneDrawer::DrawHiddenFigures(const RenderView& view, RenderStats& stats) 
   for (const Item& item : opaque) {
     if (!item.figure) continue;
     const Renderer& r = *item.renderer;
-    const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);  // skinned this frame already
+    if (r.mesh->IsSkinned()) UploadSkin(r);
+    const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
     flat.Set("uMatrix", r.mesh->IsSkinned() ? view.viewProjection : view.viewProjection * r.WorldMatrix());
     flat.Set("uColor", figures[static_cast<std::size_t>(item.figure - 1)].silhouette);
     glStencilFunc(GL_NOTEQUAL, item.figure, 0xFF);
@@ -298,11 +326,11 @@ void SceneDrawer::CollectShadow(const Renderer& r) {
 
   glm::vec3 lo(0.f), hi(0.f);
   if (r.mesh->IsSkinned()) {
-    const std::vector<glm::vec3>& bent = Skin(r);
-    lo = hi = bent[0];
-    for (std::size_t i = 0; i < bent.size(); i += 2) {
-      lo = glm::min(lo, bent[i]);
-      hi = glm::max(hi, bent[i]);
+    const std::span<const glm::vec3> shape = Skin(r);
+    lo = hi = shape[0];
+    for (std::size_t i = 0; i < shape.size(); i += 2) {
+      lo = glm::min(lo, shape[i]);
+      hi = glm::max(hi, shape[i]);
     }
   } else {
     const glm::mat4 world = r.WorldMatrix();
@@ -378,7 +406,9 @@ void SceneDrawer::DrawParticles(Scene& scene, const RenderView& view, RenderStat
 }
 
 void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats) {
-  skinnedFor = nullptr;
+  bentCount = 0;
+  // Buffers made or freed since the last frame may reuse a name: nothing is taken as held.
+  skinBufferHolds.clear();
   shadows.clear();
   opaque.clear();
   seeThrough.clear();
@@ -386,9 +416,8 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   const std::vector<Renderer*> renderers = scene.FindComponents<Renderer>();
   for (const Renderer* r : renderers) {
     if (!r->IsVisible() || !r->mesh->IsSkinned() || figures.size() >= kMaxFigures) continue;
-    const Transform& root = Outermost(*r);
     if (FigureOf(*r)) continue;
-    figures.push_back({&root, kSilhouette});
+    figures.push_back({&FigureRoot(static_cast<const SkinnedMeshRenderer&>(*r)), kSilhouette});
   }
   for (const Renderer* r : renderers) {
     if (!r->IsVisible()) continue;

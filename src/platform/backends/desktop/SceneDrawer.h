@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class Scene;
 /// Opaque surfaces first (near to far), then the hidden parts of figures as silhouettes, then
 /// shadows, see-through surfaces far to near, then particles.
 ///
-/// Figures: a skinned renderer's outermost object and every renderer under it (a fighter).
+/// Figures: the lowest object holding a skinned renderer and its bones, and every renderer
+/// under it (a fighter's model with its limbs and props, not the level it stands in).
 /// Where something else hides part of one (another fighter at the game's camera offsets, a
 /// crate), that part is drawn in a flat warm colour at 60 % cover; the stencil keeps a figure
 /// from showing through itself. Needs a stencil buffer.
@@ -64,8 +66,8 @@ class SceneDrawer {
     bool perVertex;  // the texture is read once per vertex
     bool ReadsPerPixel() const { return texture && !perVertex; }
   };
-  /// A skinned renderer's outermost object with every renderer under it (a fighter's body,
-  /// limbs and props): drawn in its silhouette colour wherever something else hides it.
+  /// A skinned renderer's model with every renderer under it (a fighter's body, limbs and
+  /// props): drawn in its silhouette colour wherever something else hides it.
   struct Figure {
     const Transform* root;
     glm::vec4 silhouette;
@@ -83,8 +85,12 @@ class SceneDrawer {
   void CollectShadow(const Renderer& renderer);
   void DrawShadows(const RenderView& view, RenderStats& stats);
   void DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats);
-  /// Bends a skinned renderer's mesh into world space (positions then normals per vertex).
-  const std::vector<glm::vec3>& Skin(const Renderer& renderer);
+  /// Bends a skinned renderer's mesh into world space (positions then normals per vertex),
+  /// once a frame for each renderer.
+  std::span<const glm::vec3> Skin(const Renderer& renderer);
+  /// Puts `renderer`'s bent shape into its mesh's buffers unless they hold it already: fighters
+  /// share meshes, so the buffers hold whichever was written last.
+  void UploadSkin(const Renderer& renderer);
 
   GpuResources& resources;
   QuadBatch& quads;
@@ -94,8 +100,13 @@ class SceneDrawer {
   const GlProgram* current = nullptr;
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
-  std::vector<glm::vec3> skinned;  // interleaved position, normal
-  const Renderer* skinnedFor = nullptr;
+  struct BentShape {
+    const Renderer* renderer;
+    std::vector<glm::vec3> vertices;  // interleaved position, normal
+  };
+  std::vector<BentShape> bent;  // this frame's first `bentCount`; kept for their capacity
+  std::size_t bentCount = 0;
+  std::vector<std::pair<unsigned, const Renderer*>> skinBufferHolds;  // buffer, whose shape it holds
   std::vector<Shadow> shadows;
   std::vector<Item> opaque, seeThrough;  // kept between frames for their capacity
   std::vector<Figure> figures;

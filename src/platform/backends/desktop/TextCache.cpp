@@ -156,6 +156,49 @@ const TextCache::Block* TextCache::Get(std::string_view text, std::string_view f
   return &blocks.emplace(std::move(key), block).first->second;
 }
 
+glm::ivec2 TextCache::Measure(std::string_view text, std::string_view font, int pixelSize, int wrapWidth,
+                              int outline) {
+  if (text.empty()) return {0, 0};
+  pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  wrapWidth = std::max(wrapWidth, 0);
+  outline = std::clamp(outline, 0, kMaxOutline);
+  auto* ttf = static_cast<TTF_Font*>(FontFor(font, pixelSize));
+  if (!ttf) return {0, 0};
+  // Rendered as Get renders, so the size is the drawn one, wrapping included.
+  SDL_Surface* rgba = Render(ttf, std::string(text), outline > 0 ? wrapWidth + 2 * outline : wrapWidth, outline);
+  if (!rgba) return {0, 0};
+  const glm::ivec2 size(rgba->w, rgba->h);
+  SDL_FreeSurface(rgba);
+  return size;
+}
+
+int TextCache::FitPixelSize(std::string_view text, std::string_view font, int largest, int smallest,
+                            int wrapWidth) {
+  smallest = std::clamp(smallest, kMinPixelSize, kMaxPixelSize);
+  largest = std::clamp(largest, smallest, kMaxPixelSize);
+  if (largest == smallest || text.empty() || wrapWidth <= 0) return largest;
+  std::string key = std::string(font);
+  key += '\x1f' + std::to_string(largest) + '\x1f' + std::to_string(smallest) + '\x1f' + std::to_string(wrapWidth) +
+         '\x1f';
+  key += text;
+  if (auto it = fitted.find(key); it != fitted.end()) return it->second;
+  const auto lines = [&](int px) {
+    auto* ttf = static_cast<TTF_Font*>(FontFor(font, px));
+    const int skip = ttf ? std::max(TTF_FontLineSkip(ttf), 1) : 1;
+    const glm::ivec2 size = Measure(text, font, px, wrapWidth);
+    // Wider than the wrap: a single word that does not fit counts as one more line.
+    return (size.y + skip / 2) / skip + (size.x > wrapWidth ? 1 : 0);
+  };
+  const int allowed = lines(smallest);
+  int px = largest;
+  while (px > smallest && lines(px) > allowed) px -= 2;
+  px = std::max(px, smallest);
+  // Strings come and go (damage numbers, counters): keep the memo small.
+  if (fitted.size() > 4096) fitted.clear();
+  fitted.emplace(std::move(key), px);
+  return px;
+}
+
 void TextCache::EndFrame() {
   for (auto it = blocks.begin(); it != blocks.end();) {
     if (frame - it->second.lastUsed > static_cast<std::uint64_t>(kKeepFrames)) {

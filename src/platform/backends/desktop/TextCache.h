@@ -56,6 +56,12 @@ class TextCache {
   /// glyphs take the colour and the outline stays black, and a fade fades both as one.
   const Block* Get(std::string_view text, std::string_view font, int pixelSize, int wrapWidth, LineAlign align,
                    int outline = 0);
+  /// The size in pixels of the block Get would make, without making it (no GL needed);
+  /// {0, 0} for empty text or a font failure.
+  glm::ivec2 Measure(std::string_view text, std::string_view font, int pixelSize, int wrapWidth, int outline = 0);
+  /// The largest pixel size from `largest` down to `smallest` (in steps of two) at which
+  /// `text`, wrapped at `wrapWidth` pixels, has no more lines than at `smallest`; remembered.
+  int FitPixelSize(std::string_view text, std::string_view font, int largest, int smallest, int wrapWidth);
   /// Advances the frame counter and frees blocks unused for kKeepFrames frames.
   void EndFrame();
 
@@ -71,6 +77,7 @@ class TextCache {
   Def def;
   std::map<std::pair<std::string, int>, void*> fonts;
   std::unordered_map<std::string, Block> blocks;
+  std::unordered_map<std::string, int> fitted;
   std::set<std::string> reported;
   std::uint64_t frame = 1;
   std::uint64_t rasterized = 0;

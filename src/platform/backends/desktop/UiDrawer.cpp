@@ -90,6 +90,53 @@ void AddSliced(QuadBatch& quads, const glm::mat4& m, glm::vec2 lo, glm::vec2 hi,
     }
 }
 
+
+// How a label is rasterised: the pixel size, wrap width and outline of its block.
+struct LabelRaster {
+  bool draws = false;
+  int px = 0, wrap = 0, outline = 0;
+  float unitsPerPixel = 0.f;
+  glm::vec2 fraction{0.f};
+  TextCache::LineAlign lines = TextCache::LineAlign::Left;
+};
+
+// Sizes step by two pixels so a label that grows smoothly does not rasterise every frame.
+int StepPixels(float wanted) {
+  return std::clamp(static_cast<int>(std::lround(wanted / 2.f)) * 2, TextCache::kMinPixelSize,
+                    TextCache::kMaxPixelSize);
+}
+
+LabelRaster Raster(const Text& label, const Rect2D& r, float pixelsPerUnit, TextCache& text) {
+  LabelRaster out;
+  const float fontSize = label.DrawnFontSize();
+  if (label.text.empty() || fontSize <= 0.f || pixelsPerUnit <= 0.f) return out;
+  out.draws = true;
+  const float wanted = fontSize * pixelsPerUnit;
+  out.px = StepPixels(wanted);
+  out.unitsPerPixel = fontSize / static_cast<float>(out.px);
+  out.fraction = AlignmentFraction(label.alignment);
+  out.lines = out.fraction.x == 0.f   ? TextCache::LineAlign::Left
+              : out.fraction.x == 1.f ? TextCache::LineAlign::Right
+                                      : TextCache::LineAlign::Center;
+  out.wrap = r.Width() > 0.f ? static_cast<int>(r.Width() / out.unitsPerPixel) : 0;
+  out.outline = label.outlineWidth > 0.f
+                    ? std::max(static_cast<int>(std::lround(label.DrawnOutlineWidth() / out.unitsPerPixel)), 1)
+                    : 0;
+  // A larger text size grows a label only as far as its lines stay as many as at the built
+  // size: a word pushed onto a line of its own would outgrow the room the screen gave it.
+  if (const int built = StepPixels(label.fontSize * pixelsPerUnit); built < out.px)
+    out.px = text.FitPixelSize(label.text, label.font, out.px, built, out.wrap);
+  return out;
+}
+
+// The block of `blockPixels` placed in `r` by the label's alignment.
+Rect2D Placed(const LabelRaster& raster, const Rect2D& r, glm::ivec2 blockPixels) {
+  const glm::vec2 size = glm::vec2(blockPixels) * raster.unitsPerPixel;
+  const float left = r.min.x + (r.Width() - size.x) * raster.fraction.x;
+  const float top = r.max.y - (r.Height() - size.y) * raster.fraction.y;
+  return {{left, top - size.y}, {left + size.x, top}};
+}
+
 }  // namespace
 
 UiDrawer::UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text)
@@ -154,30 +201,26 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
   }
 
   if (auto* label = dynamic_cast<Text*>(&graphic)) {
-    if (label->text.empty() || label->fontSize <= 0.f || pixelsPerUnit <= 0.f) return;
-    // Sizes step by two pixels so a label that grows smoothly does not rasterise every frame.
-    const float wanted = label->fontSize * pixelsPerUnit;
-    const int px = std::clamp(static_cast<int>(std::lround(wanted / 2.f)) * 2, TextCache::kMinPixelSize,
-                              TextCache::kMaxPixelSize);
-    const float unitsPerPixel = label->fontSize / static_cast<float>(px);
-    const glm::vec2 fraction = AlignmentFraction(label->alignment);
-    const auto lines = fraction.x == 0.f   ? TextCache::LineAlign::Left
-                       : fraction.x == 1.f ? TextCache::LineAlign::Right
-                                           : TextCache::LineAlign::Center;
-    const int wrap = r.Width() > 0.f ? static_cast<int>(r.Width() / unitsPerPixel) : 0;
-    const int outline = label->outlineWidth > 0.f
-                            ? std::max(static_cast<int>(std::lround(label->outlineWidth / unitsPerPixel)), 1)
-                            : 0;
-    const TextCache::Block* block = text.Get(label->text, label->font, px, wrap, lines, outline);
+    const LabelRaster raster = Raster(*label, r, pixelsPerUnit, text);
+    if (!raster.draws) return;
+    const TextCache::Block* block =
+        text.Get(label->text, label->font, raster.px, raster.wrap, raster.lines, raster.outline);
     if (!block) return;
-    const glm::vec2 size = glm::vec2(block->size) * unitsPerPixel;
-    const float left = r.min.x + (r.Width() - size.x) * fraction.x;
-    const float top = r.max.y - (r.Height() - size.y) * fraction.y;
+    const Rect2D at = Placed(raster, r, block->size);
     Switch(block->texture, graphicClip, stats);
-    quads.Add(Corners(toTarget, {left, top - size.y}, {left + size.x, top}), kTextUv, color);
+    quads.Add(Corners(toTarget, at.min, at.max), kTextUv, color);
     ++stats.uiGraphics;
     ++stats.textBlocks;
   }
+}
+
+std::optional<Rect2D> UiDrawer::LabelBlock(const Text& label, const Rect2D& rect, float pixelsPerUnit,
+                                           TextCache& text) {
+  const LabelRaster raster = Raster(label, rect, pixelsPerUnit, text);
+  if (!raster.draws) return std::nullopt;
+  const glm::ivec2 size = text.Measure(label.text, label.font, raster.px, raster.wrap, raster.outline);
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  return Placed(raster, rect, size);
 }
 
 void UiDrawer::DrawWorld(Scene& scene, const RenderView& view, RenderStats& stats) {

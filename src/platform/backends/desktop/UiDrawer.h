@@ -17,6 +17,7 @@ class GpuResources;
 class Graphic;
 class QuadBatch;
 class Scene;
+class Text;
 class TextCache;
 
 /// The user interface of a frame. Screen-space canvases are drawn over everything in the
@@ -39,6 +40,12 @@ class UiDrawer {
   void DrawWorld(Scene& scene, const RenderView& view, RenderStats& stats);
   /// Screen-space canvases of the scene's UI, in draw order.
   void DrawScreen(Scene& scene, const RenderView& view, RenderStats& stats);
+
+  /// Where `label`'s glyphs are drawn inside its rectangle `rect` (its own layout units) when
+  /// one unit covers `pixelsPerUnit` pixels: its rasterised size, wrap and alignment, the
+  /// interface text size included; nullopt when it draws nothing. A layout check reads it too.
+  static std::optional<Rect2D> LabelBlock(const Text& label, const Rect2D& rect, float pixelsPerUnit,
+                                          TextCache& text);
 
  private:
   /// Adds the graphic's quad; `toTarget` maps its own layout units to the target space,

@@ -77,6 +77,9 @@ int HeadlessRunner::RunScript(const Script& script, const DumpSink& dump) {
       case Kind::Network:
         ok = ScriptedInput::SetNetwork(command.argument == "on", error);
         break;
+      case Kind::Option:
+        ok = ScriptedInput::SetOption(engine, command.argument, command.value, error);
+        break;
       case Kind::Kill:
         // No destructor runs: stored settings keep only what was flushed before. The status
         // still tells whether the script went as written up to here.

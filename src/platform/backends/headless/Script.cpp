@@ -131,6 +131,17 @@ std::string ParseLine(std::string_view line, Script::Command& command) {
     command.argument = std::string(rest);
     return {};
   }
+  if (word == "option") {
+    std::string_view value;
+    const std::string_view name = FirstWord(rest, value);
+    if (!IsSingleWord(name) || !IsSingleWord(value))
+      return "option takes a name and one value, as in 'option OptionMusicVolume 40'";
+    if (std::string problem = ScriptedInput::CheckOption(name, value); !problem.empty()) return problem;
+    command.kind = Kind::Option;
+    command.argument = std::string(name);
+    command.value = std::string(value);
+    return {};
+  }
   if (word == "kill") {
     if (!rest.empty()) return "kill takes no arguments";
     command.kind = Kind::Kill;

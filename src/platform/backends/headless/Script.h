@@ -23,6 +23,7 @@ namespace platform {
 ///                   reward-after-close or close-no-reward (see ScriptedAdService)
 ///   ads latency S   answer ad loads S real seconds after they are made
 ///   network on|off  make the network reachable or not
+///   option NAME VALUE  set one of the program's options (ScriptedInput::SetOptionHandler)
 ///   dump            write the state dump now
 ///   kill            end the process at once, as a phone kills an app: nothing is flushed
 ///
@@ -30,7 +31,7 @@ namespace platform {
 class Script {
  public:
   struct Command {
-    enum class Kind { Wait, Frames, Click, PointerDown, PointerUp, Press, Release, Axis, AdMode, AdLatency, Network, Dump, Kill };
+    enum class Kind { Wait, Frames, Click, PointerDown, PointerUp, Press, Release, Axis, AdMode, AdLatency, Network, Option, Dump, Kill };
     Kind kind = Kind::Dump;
     /// 1-based line of the command in its script.
     int line = 0;
@@ -39,8 +40,10 @@ class Script {
     /// Frames: how many, at most kMaxFrames.
     std::uint64_t frames = 0;
     /// Click: the object's name or path; Press/Release: the key name; AdMode: the mode's
-    /// name; Network: "on" or "off".
+    /// name; Network: "on" or "off"; Option: the option's name.
     std::string argument;
+    /// Option: the value, one word.
+    std::string value;
     /// Axis: the values, in [-1, 1].
     float horizontal = 0.f;
     float vertical = 0.f;

@@ -1,5 +1,7 @@
 #include "platform/backends/headless/ScriptedInput.h"
 
+#include "platform/replay/Recorder.h"
+
 #include <memory>
 #include <optional>
 
@@ -44,7 +46,8 @@ bool ScriptedInput::SetKey(Engine& engine, std::string_view name, bool down, std
     return false;
   }
   Input::Attach(engine);
-  Input::SetKeyState(key, down);
+  // A script types on the keyboard: its keys go through the player's key bindings.
+  Input::SetDeviceKeyState(key, down);
   return true;
 }
 
@@ -52,6 +55,33 @@ void ScriptedInput::SetAxes(Engine& engine, float horizontal, float vertical) {
   Input::Attach(engine);
   Input::SetAxisOverride("Horizontal", horizontal);
   Input::SetAxisOverride("Vertical", vertical);
+}
+
+namespace {
+ScriptedInput::OptionHandler& Options() {
+  static ScriptedInput::OptionHandler handler;
+  return handler;
+}
+}  // namespace
+
+void ScriptedInput::SetOptionHandler(OptionHandler handler) { Options() = std::move(handler); }
+
+std::string ScriptedInput::CheckOption(std::string_view name, std::string_view value) {
+  if (!Options().check) return "this program has no options";
+  return Options().check(name, value);
+}
+
+bool ScriptedInput::SetOption(Engine& engine, std::string_view name, std::string_view value, std::string& error) {
+  if (!Options().apply) {
+    error = "option: this program has no options";
+    return false;
+  }
+  if (std::string problem = Options().apply(engine, name, value); !problem.empty()) {
+    error = "option: " + problem;
+    return false;
+  }
+  Recorder::NoteOption(name, value);
+  return true;
 }
 
 bool ScriptedInput::Click(Engine& engine, std::string_view nameOrPath, std::string& error) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,21 @@ class ScriptedInput {
   /// Makes the headless network reachable over a local network or not reachable; false,
   /// with `error` set, when the installed OS backend is not the headless one.
   static bool SetNetwork(bool reachable, std::string& error);
+
+  /// The program's own settings that scripts set by name (`option NAME VALUE`): `check` says
+  /// what is wrong with a pair ("" when fine, and it must not change anything), `apply` sets it
+  /// in the running engine ("" when done). Installed once at start-up (main thread), before
+  /// scripts are parsed; a program that installs none has no options.
+  struct OptionHandler {
+    std::function<std::string(std::string_view name, std::string_view value)> check;
+    std::function<std::string(Engine& engine, std::string_view name, std::string_view value)> apply;
+  };
+  static void SetOptionHandler(OptionHandler handler);
+  /// The installed handler's verdict on `name` `value`; "" when fine.
+  static std::string CheckOption(std::string_view name, std::string_view value);
+  /// Sets option `name` to `value` through the installed handler and records it for a replay;
+  /// false, with `error` set, when it cannot.
+  static bool SetOption(Engine& engine, std::string_view name, std::string_view value, std::string& error);
 };
 
 }  // namespace platform

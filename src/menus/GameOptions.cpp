@@ -1,0 +1,183 @@
+#include "menus/GameOptions.h"
+
+#include <array>
+#include <charconv>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
+
+namespace NALVEX::Gumbrawl {
+
+namespace {
+using Kind = GameOptions::Kind;
+
+constexpr std::array kOptions{
+    GameOptions::Info{GameOptions::LeftHanded, Kind::Toggle, 0, 0, 1},
+    GameOptions::Info{GameOptions::ControlsSize, Kind::Percent, 100, 60, 160},
+    GameOptions::Info{GameOptions::ControlsOpacity, Kind::Percent, 100, 20, 100},
+    GameOptions::Info{GameOptions::KeyUp, Kind::KeyName, 0, 0, 0},
+    GameOptions::Info{GameOptions::KeyDown, Kind::KeyName, 0, 0, 0},
+    GameOptions::Info{GameOptions::KeyLeft, Kind::KeyName, 0, 0, 0},
+    GameOptions::Info{GameOptions::KeyRight, Kind::KeyName, 0, 0, 0},
+    GameOptions::Info{GameOptions::KeyAttack, Kind::KeyName, 0, 0, 0},
+    GameOptions::Info{GameOptions::PadAttack, Kind::PadButton, 0, 0, 0},
+    GameOptions::Info{GameOptions::TextSize, Kind::Percent, 100, 100, 150},
+    GameOptions::Info{GameOptions::HighContrastSign, Kind::Toggle, 0, 0, 1},
+    GameOptions::Info{GameOptions::ReducedFlashing, Kind::Toggle, 0, 0, 1},
+    GameOptions::Info{GameOptions::EffectsVolume, Kind::Percent, 100, 0, 100},
+    GameOptions::Info{GameOptions::MusicVolume, Kind::Percent, 100, 0, 100},
+    GameOptions::Info{GameOptions::WarningCue, Kind::Toggle, 0, 0, 1},
+};
+
+bool IsText(Kind kind) { return kind == Kind::KeyName || kind == Kind::PadButton; }
+
+bool InRange(const GameOptions::Info& info, int value) { return value >= info.min && value <= info.max; }
+
+std::string Range(const GameOptions::Info& info) {
+  return std::to_string(info.min) + ".." + std::to_string(info.max);
+}
+}  // namespace
+
+std::span<const GameOptions::Info> GameOptions::All() { return kOptions; }
+
+const GameOptions::Info* GameOptions::Find(std::string_view key) {
+  for (const Info& info : kOptions)
+    if (key == info.key) return &info;
+  return nullptr;
+}
+
+bool GameOptions::Accepts(const Info& info, std::string_view text) {
+  if (text.empty()) return true;
+  // What the input layer lets the player choose: Enter, Escape and F11 keep their meaning, and
+  // so does the gamepad's Start.
+  if (info.kind == Kind::PadButton) {
+    platform::PadButton button = platform::PadButton::A;
+    return platform::Input::PadButtonFromName(text, button) && button != platform::PadButton::Start;
+  }
+  platform::Key key = platform::Key::None;
+  return platform::Input::KeyFromName(text, key) && !platform::Input::IsReservedKey(key);
+}
+
+int GameOptions::Int(const platform::Settings& store, std::string_view key) {
+  const Info* info = Find(key);
+  if (!info || IsText(info->kind)) {
+    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a number option");
+    return 0;
+  }
+  const int value = store.GetInt(key, info->defaultValue);
+  if (InRange(*info, value)) return value;
+  store.LogUnusable(key, "holds " + std::to_string(value) + ", outside " + Range(*info));
+  return info->defaultValue;
+}
+
+std::string GameOptions::Text(const platform::Settings& store, std::string_view key) {
+  const Info* info = Find(key);
+  if (!info || !IsText(info->kind)) {
+    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a name option");
+    return {};
+  }
+  std::string value = store.GetString(key, "");
+  if (Accepts(*info, value)) return value;
+  store.LogUnusable(key, "holds " + platform::Log::Excerpt(value) + ", not a name this option takes");
+  return {};
+}
+
+bool GameOptions::Write(platform::Settings& store, const Info& info, int number, std::string_view text) {
+  if (IsText(info.kind)) {
+    if (Text(store, info.key) == text) return true;
+    store.SetString(info.key, std::string(text));
+  } else {
+    if (Int(store, info.key) == number) return true;
+    store.SetInt(info.key, number);
+  }
+  // Flushed at once: a game killed right after the change comes back with it.
+  store.Save();
+  return true;
+}
+
+bool GameOptions::SetInt(platform::Settings& store, std::string_view key, int value) {
+  const Info* info = Find(key);
+  if (!info || IsText(info->kind)) {
+    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a number option");
+    return false;
+  }
+  if (!InRange(*info, value)) {
+    platform::Log::Write("options: " + std::string(info->key) + " takes " + Range(*info) + ", not " +
+                         std::to_string(value));
+    return false;
+  }
+  return Write(store, *info, value, {});
+}
+
+bool GameOptions::SetText(platform::Settings& store, std::string_view key, std::string_view value) {
+  const Info* info = Find(key);
+  if (!info || !IsText(info->kind)) {
+    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a name option");
+    return false;
+  }
+  if (!Accepts(*info, value)) {
+    platform::Log::Write("options: " + std::string(info->key) + " cannot take " + platform::Log::Excerpt(value));
+    return false;
+  }
+  return Write(store, *info, 0, value);
+}
+
+std::string GameOptions::CheckWord(std::string_view key, std::string_view word) {
+  const Info* info = Find(key);
+  if (!info) return "no option is called " + platform::Log::Excerpt(key);
+  if (IsText(info->kind)) {
+    if (Accepts(*info, word == "default" ? std::string_view() : word)) return {};
+    return std::string(info->key) + " takes " +
+           (info->kind == Kind::PadButton ? "a gamepad button (a, b, x, y, leftshoulder, rightshoulder)"
+                                          : "a key name other than enter, escape and f11") +
+           " or default, not " + platform::Log::Excerpt(word);
+  }
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || !InRange(*info, value))
+    return std::string(info->key) + " takes a whole number " + Range(*info) + ", not " + platform::Log::Excerpt(word);
+  return {};
+}
+
+bool GameOptions::SetFromText(platform::Settings& store, std::string_view key, std::string_view word,
+                              std::string& error) {
+  error = CheckWord(key, word);
+  if (!error.empty()) return false;
+  const Info& info = *Find(key);
+  if (IsText(info.kind)) return SetText(store, key, word == "default" ? std::string_view() : word);
+  int value = 0;
+  std::from_chars(word.data(), word.data() + word.size(), value);
+  return SetInt(store, key, value);
+}
+
+void GameOptions::ResetToDefaults(platform::Settings& store) {
+  bool changed = false;
+  for (const Info& info : kOptions) {
+    if (IsText(info.kind)) {
+      if (Text(store, info.key).empty()) continue;
+      store.SetString(info.key, "");
+    } else {
+      if (Int(store, info.key) == info.defaultValue) continue;
+      store.SetInt(info.key, info.defaultValue);
+    }
+    changed = true;
+  }
+  if (changed) store.Save();
+}
+
+bool GameOptions::AllDefault(const platform::Settings& store) {
+  for (const Info& info : kOptions)
+    if (IsText(info.kind) ? !Text(store, info.key).empty() : Int(store, info.key) != info.defaultValue) return false;
+  return true;
+}
+
+void GameOptions::ApplyHearing(const platform::Settings& store, platform::Scene& scene) {
+  auto& audio = scene.Service<platform::AudioSystem>();
+  audio.SetBusVolume(platform::AudioBus::Effects, Fraction(store, EffectsVolume));
+  audio.SetBusVolume(platform::AudioBus::Music, Fraction(store, MusicVolume));
+}
+
+}  // namespace NALVEX::Gumbrawl
