@@ -187,7 +187,8 @@ class Scene {
   std::vector<Ref<Component>> componentDestroyQueue;
   // What EndOfFrame is destroying, swapped with the queues so both keep their room.
   std::vector<Ref<SceneObject>> destroyingObjects;
-  std::vector<Transform*> destroyStack;  // within DestroyNow
+  std::vector<Transform*> destroyStack;      // within DestroyNow
+  std::vector<Transform*> propagationStack;  // within SceneObject::PropagateActive
   std::vector<Ref<Component>> destroyingComponents;
   struct DelayedDestroy {
     Ref<SceneObject> object;

@@ -73,11 +73,13 @@ void SceneObject::PropagateActive() {
       scene->routines.StopAll(c);
     }
   }
-  const auto children = transform.Children();
-  for (Transform* child : children) {
-    if (activeInHierarchy != now) return;
-    child->Object().PropagateActive();
-  }
+  // The children as they were, on a stack every propagation shares (a copy per object would
+  // allocate each time something with children is shown).
+  std::vector<Transform*>& stack = scene->propagationStack;
+  const std::size_t base = stack.size(), count = transform.children.size();
+  stack.insert(stack.end(), transform.children.begin(), transform.children.end());
+  for (std::size_t i = base; i < base + count && activeInHierarchy == now; ++i) stack[i]->Object().PropagateActive();
+  stack.resize(base);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -1,7 +1,8 @@
 #include "platform/time/Routine.h"
 
 #include <cstddef>
-#include <new>
+
+#include "platform/core/RecycledBlocks.h"
 
 namespace platform {
 
@@ -17,40 +18,10 @@ Routine::~Routine() {
   if (handle) handle.destroy();
 }
 
-namespace {
-
-// Free frames by size class, linked through their own first bytes. Per thread, so no lock;
-// frames past the largest class come from the heap as ever.
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameClasses = 64;
-struct FreeFrame {
-  FreeFrame* next;
-};
-thread_local FreeFrame* freeFrames[kFrameClasses] = {};
-
-std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
-
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t size) {
-  const std::size_t c = FrameClass(size);
-  if (c >= kFrameClasses) return ::operator new(size);
-  if (FreeFrame* f = freeFrames[c]) {
-    freeFrames[c] = f->next;
-    return f;
-  }
-  return ::operator new(c * kFrameGrain);
-}
+void* Routine::promise_type::operator new(std::size_t size) { return RecycledBlocks::Take(size); }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  const std::size_t c = FrameClass(size);
-  if (c >= kFrameClasses) {
-    ::operator delete(frame);
-    return;
-  }
-  auto* f = static_cast<FreeFrame*>(frame);
-  f->next = freeFrames[c];
-  freeFrames[c] = f;
+  RecycledBlocks::Give(frame, size);
 }
 
 Routine::promise_type::~promise_type() {
