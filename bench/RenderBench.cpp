@@ -10,6 +10,8 @@
 #include "app/Autoplay.h"
 #include "app/RegisterScenes.h"
 #include "app/RunDevices.h"
+#include "match/GameController.h"
+#include "match/PlayerPrefsKey.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/desktop/GlesRenderer.h"
 #include "platform/backends/desktop/Screenshot.h"
@@ -213,23 +215,27 @@ BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Re
 
 }  // namespace
 
-// The game's own first wave at 1280 × 720, three seconds in under the bot (the wave screenshot's
-// moment): its fighters, level, HUD and effects. Each timed frame moves the game on by a
-// millisecond only, so every repetition draws the same fight. Arguments: the render scale in
-// percent (0: the game's automatic default) and the samples per pixel.
-void BM_RenderFightingWave(benchmark::State& state) {
+namespace {
+
+// The game scene on level `level`'s first wave, three seconds in under the bot (the wave
+// screenshot's moment): its fighters, arena, HUD and effects. Each timed frame moves the game
+// on by a millisecond only, so every repetition draws the same fight.
+void RenderGameWave(benchmark::State& state, int level, float renderScale, int samples) {
   Gl& gl = Context();
   if (!gl.renderer) {
     state.SkipWithError(("no GL context: " + gl.error).c_str());
     return;
   }
-  gl.renderer->SetRenderScale(static_cast<float>(state.range(0)) / 100.f);
-  gl.renderer->SetSamples(static_cast<int>(state.range(1)));
+  gl.renderer->SetRenderScale(renderScale);
+  gl.renderer->SetSamples(samples);
   NALVEX::Gumbrawl::RegisterScenes();
   // The game's own services, silent, with test ads that close themselves.
   const NALVEX::Gumbrawl::RunDevices devices(std::make_unique<NullAudioOutput>(), nullptr, "gumbrawl-bench",
                                              NALVEX::Gumbrawl::RunDevices::AdClose::Itself);
   Engine engine(Engine::Def{});
+  // Stored progress puts the match on the level's first wave, as a player who got there finds it.
+  engine.GetSettings().SetInt(NALVEX::Gumbrawl::PlayerPrefsKey::LevelIndex, level);
+  engine.GetSettings().SetInt(NALVEX::Gumbrawl::PlayerPrefsKey::SubLevelIndex, 0);
   Input::SetScreenSize(glm::vec2(kFrame));
   if (!engine.LoadScene("SampleScene")) {
     state.SkipWithError("the game scene did not build");
@@ -239,6 +245,11 @@ void BM_RenderFightingWave(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     engine.Frame(1.0 / 30.0);
     gl.renderer->Render(engine.ActiveScene(), kFrame);
+  }
+  const NALVEX::Gumbrawl::GameController* match = NALVEX::Gumbrawl::GameController::instance.Get();
+  if (!match || match->LevelIndex() != level) {
+    state.SkipWithError("the match is not on the level asked for");
+    return;
   }
   gl.renderer->Finish();
   const double cpuBefore = ProcessCpuSeconds();
@@ -252,14 +263,32 @@ void BM_RenderFightingWave(benchmark::State& state) {
       benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations()));
   state.counters["triangles"] = static_cast<double>(gl.renderer->LastFrame().triangles);
   state.counters["draw_calls"] = gl.renderer->LastFrame().drawCalls;
-  state.counters["scene_width"] = GlesRenderer::ScenePixels(kFrame, static_cast<float>(state.range(0)) / 100.f).x;
-  if (const char* file = std::getenv("GUMBRAWL_BENCH_WAVE_PNG")) Screenshot::Capture(file, kFrame, gl.error);
+  state.counters["scene_width"] = GlesRenderer::ScenePixels(kFrame, renderScale).x;
+  if (const char* prefix = std::getenv("GUMBRAWL_BENCH_WAVE_PNG"))
+    Screenshot::Capture(std::string(prefix) + "-" + std::to_string(level) + ".png", kFrame, gl.error);
   gl.renderer->SetRenderScale(0.f);
   gl.renderer->SetSamples(1);
 }
+
+}  // namespace
+
+// Each arena's first wave at the game's own settings. Argument: the level.
+void BM_RenderArenaWave(benchmark::State& state) { RenderGameWave(state, static_cast<int>(state.range(0)), 0.f, 1); }
+BENCHMARK(BM_RenderArenaWave)
+    ->ArgName("level")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Level 0's first wave at other render scales and sample counts. Arguments: the render scale
+// in percent (0: the game's automatic default) and the samples per pixel.
+void BM_RenderFightingWave(benchmark::State& state) {
+  RenderGameWave(state, 0, static_cast<float>(state.range(0)) / 100.f, static_cast<int>(state.range(1)));
+}
 BENCHMARK(BM_RenderFightingWave)
     ->ArgNames({"scale", "samples"})
-    ->Args({0, 1})
     ->Args({100, 1})
     ->Args({75, 1})
     ->Args({50, 1})

@@ -38,22 +38,25 @@ bool ControlsLayout::ApplyControlsLayout(platform::Scene& scene, Options options
   if (!stickObject || !attackObject) return false;
   options.sizePercent = std::clamp(options.sizePercent, kMinSize, kMaxSize);
   options.opacityPercent = std::clamp(options.opacityPercent, kMinOpacity, kMaxOpacity);
-  // Both controls must fit side by side across the narrowest screen laid out (a portrait one),
-  // which a turn of the phone can bring at any moment, so larger sizes stop there.
-  const float fit = (kNarrowestWidth - kStickMargin - kAttackMargin - kControlsGap) / (kStickSize + kAttackSize);
-  const float scale = std::min(static_cast<float>(options.sizePercent) / 100.f, fit);
+  const float scale = static_cast<float>(options.sizePercent) / 100.f;
   const float alpha = static_cast<float>(options.opacityPercent) / 100.f;
   const bool stickRight = options.leftHanded;
   const float stick = kStickSize * scale, attack = kAttackSize * scale;
-  PlaceInCorner(*stickObject, stickRight, kStickMargin + stick * 0.5f, stick);
+  // The narrowest screen the interface is laid out for (a portrait one, ScreenFit's 760 units)
+  // still holds both controls side by side with a gap: past that, the margins give way first.
+  constexpr float kNarrowest = 760.f, kGap = 20.f;
+  const float room = std::max(0.f, kNarrowest - kGap - stick - attack);
+  const float margins = std::min(1.f, room / (kStickMargin + kAttackMargin));
+  const float stickMargin = kStickMargin * margins, attackMargin = kAttackMargin * margins;
+  PlaceInCorner(*stickObject, stickRight, stickMargin + stick * 0.5f, stick);
   Fade(*stickObject, alpha);
   if (handle) platform::UiRect::Ensure(*handle).SetSizeDelta(glm::vec2(kHandleSize * scale));
-  PlaceInCorner(*attackObject, !stickRight, kAttackMargin + attack * 0.5f, attack);
+  PlaceInCorner(*attackObject, !stickRight, attackMargin + attack * 0.5f, attack);
   Fade(*attackObject, alpha);
   // Markers slide along the bottom edge clear of the larger control's corner, as they did of
   // the built stick's (300 units square).
   if (EdgeMarkers* m = edge ? edge->GetComponent<EdgeMarkers>() : nullptr) {
-    const float corner = std::max(kStickMargin + stick, kAttackMargin + attack) + 20.f;
+    const float corner = std::max(stickMargin + stick, attackMargin + attack) + 20.f;
     m->bottomCorner = glm::vec2(corner);
   }
   return true;

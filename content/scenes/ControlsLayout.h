@@ -10,7 +10,8 @@ namespace NALVEX::Gumbrawl {
 /// see-through they are: right-handed (the default) puts the stick in the bottom-left corner
 /// and the attack control in the bottom-right, left-handed swaps the corners. Size scales both
 /// controls about their centres and moves the centres so each keeps its margin to the screen's
-/// edges (the touch areas grow with the drawing, and the safe margins stay); the edge markers
+/// edges (the touch areas grow with the drawing, and the safe margins stay, until the two
+/// would not fit side by side on the narrowest screen: above 150 % the margins shrink); the edge markers
 /// keep out of the corners the controls take. Opacity fades both, and nothing else. The
 /// defaults are the layout the screen is built with, and applying them changes nothing.
 class ControlsLayout {
@@ -19,8 +20,7 @@ class ControlsLayout {
 
   struct Options {
     bool leftHanded = false;
-    /// Percent of the built size; kept within 60..160, and drawn no larger than both controls
-    /// fit side by side on the narrowest (portrait) screen.
+    /// Percent of the built size; kept within 60..160.
     int sizePercent = 100;
     /// Percent; kept within 20..100.
     int opacityPercent = 100;
@@ -35,9 +35,6 @@ class ControlsLayout {
   // The built layout, in layout units: sizes, and each centre's distance from its corner's edges.
   static constexpr float kStickSize = 220.f, kHandleSize = 90.f, kAttackSize = 180.f;
   static constexpr float kStickMargin = 60.f, kAttackMargin = 80.f;
-  // The narrowest canvas any screen lays out (a portrait one, in layout units) and the least gap
-  // left between the two controls on it: sizes past what fits there are drawn at the fit (~149 %).
-  static constexpr float kNarrowestWidth = 760.f, kControlsGap = 24.f;
 };
 
 }  // namespace NALVEX::Gumbrawl

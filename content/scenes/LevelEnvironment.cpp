@@ -29,12 +29,6 @@ constexpr float kGroundThickness = 0.2f;
 // Bosses stand a head taller than ordinary enemies.
 constexpr float kBossScale = 1.2f;
 
-std::shared_ptr<const platform::Material> MaterialOf(const std::string& name, platform::Color32 color) {
-  auto material = std::make_shared<platform::Material>(name);
-  material->color = color.ToFloat();
-  return material;
-}
-
 // An obstacle's collider: the scenery draws it.
 void Blocker(platform::Scene& scene, const std::string& name, platform::Transform& parent, const LevelData::Box& box,
              int layer) {
@@ -113,7 +107,10 @@ Level LevelEnvironment::Build(platform::Scene& scene, const LevelData::Level& da
     platform::SceneObject& part = scene.CreateObject(layer.mesh->Name(), &ground.GetTransform());
     auto& renderer = part.AddComponent<platform::MeshRenderer>();
     renderer.mesh = std::move(layer.mesh);
-    renderer.SetSharedMaterials({MaterialOf(renderer.mesh->Name(), layer.color)});
+    auto material = std::make_shared<platform::Material>(renderer.mesh->Name());
+    material->color = layer.color.ToFloat();
+    material->SetFloat(platform::Material::kGroundProperty, 1.f);
+    renderer.SetSharedMaterials({material});
   }
   auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
   groundCollider.size = {data.ground.size.x, kGroundThickness, data.ground.size.y};

@@ -25,6 +25,9 @@ using platform::SceneObject;
 
 constexpr float kRowWidth = 560.f, kRowHeight = 60.f, kRowStep = 70.f, kFirstRow = -190.f;
 constexpr float kColumn = 300.f;  // either column's middle from the screen's
+// A portrait screen is too narrow for the title between the corner buttons, or for two columns:
+// the title goes under them, the tabs under it, and the rows follow in one column.
+constexpr float kPortraitTitle = -100.f, kPortraitTabs = -180.f, kPortraitFirstRow = -260.f;
 
 const platform::Color kRowTint = ColorFromBytes(40, 46, 66);
 const platform::Color kControlTint = ColorFromBytes(235, 235, 240);
@@ -36,9 +39,9 @@ struct RowSpec {
 
 // The row of one option: its name on the left, what changes it on the right.
 OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const RowSpec& spec, glm::vec2 at,
-                            glm::vec2 upright) {
+                            glm::vec2 portraitAt) {
   SceneObject& row = Place(scene, spec.key, section, {0.5f, 1.f}, {0.5f, 1.f}, at, {kRowWidth, kRowHeight});
-  InPortrait(row, {0.5f, 1.f}, {0.5f, 1.f}, upright, {kRowWidth, kRowHeight});
+  InPortrait(row, {0.5f, 1.f}, {0.5f, 1.f}, portraitAt, {kRowWidth, kRowHeight});
   Panel(row, kRowTint, false, 0.6f);
   const GameOptions::Kind kind = GameOptions::Find(spec.key)->kind;
   // A toggle is narrow, so its name may run longer.
@@ -81,15 +84,16 @@ OptionsScreen::Row BuildRow(platform::Scene& scene, SceneObject& section, const 
   return out;
 }
 
-// `uprightRow`: the row the column starts at on a portrait screen, where a section's columns
-// stack into one down the middle.
+// A column of rows at `x`; on a portrait screen every column of a section stands in one, the
+// rows from `portraitRow` on.
 void BuildColumn(platform::Scene& scene, SceneObject& section, std::initializer_list<RowSpec> specs, float x,
-                 std::vector<OptionsScreen::Row>& rows, int uprightRow = 0) {
-  float y = kFirstRow, upright = kFirstRow - kRowStep * static_cast<float>(uprightRow);
+                 int portraitRow, std::vector<OptionsScreen::Row>& rows) {
+  float y = kFirstRow;
+  float portraitY = kPortraitFirstRow - kRowStep * static_cast<float>(portraitRow);
   for (const RowSpec& spec : specs) {
-    rows.push_back(BuildRow(scene, section, spec, {x, y}, {0.f, upright}));
+    rows.push_back(BuildRow(scene, section, spec, {x, y}, {0.f, portraitY}));
     y -= kRowStep;
-    upright -= kRowStep;
+    portraitY -= kRowStep;
   }
 }
 
@@ -101,12 +105,11 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
   Picture(panel, "", ColorFromBytes(16, 20, 36), true);  // opaque, and nothing under it takes a tap
   refs.panel = panel;
   SceneObject& title = Place(scene, "OptionsTitle", panel, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {420.f, 64.f});
-  InPortrait(title, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -24.f}, {280.f, 64.f});  // between back and reset
   Label(title, "OPTIONS", 48.f, ColorFromBytes(255, 220, 60));
+  InPortrait(title, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kPortraitTitle}, {420.f, 64.f});
   SceneObject& back = Place(scene, "OptionsBackButton", panel, {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {160.f, 64.f});
   refs.backButton = ButtonOn(scene, back, SpriteArt::kButton, kControlTint, "BACK", 28.f);
   SceneObject& reset = Place(scene, "OptionsResetButton", panel, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {240.f, 64.f});
-  InPortrait(reset, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {190.f, 64.f});
   platform::Button& resetButton = ButtonOn(scene, reset, SpriteArt::kButton, ColorFromBytes(250, 200, 60), "DEFAULTS", 28.f);
 
   auto& screen = panel.AddComponent<OptionsScreen>();
@@ -116,7 +119,7 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
     const std::string name = kSections[i][0];
     SceneObject& tab = Place(scene, "Options" + name + "Tab", panel, {0.5f, 1.f}, {0.5f, 1.f},
                              {260.f * static_cast<float>(i - 1), -110.f}, {240.f, 56.f});
-    InPortrait(tab, {0.5f, 1.f}, {0.5f, 1.f}, {236.f * static_cast<float>(i - 1), -110.f}, {220.f, 56.f});
+    InPortrait(tab, {0.5f, 1.f}, {0.5f, 1.f}, {230.f * static_cast<float>(i - 1), kPortraitTabs}, {220.f, 56.f});
     OptionsScreen::Section section;
     section.tab = ButtonOn(scene, tab, SpriteArt::kButton, kWhite, "", 0.f);
     section.tabText = Label(Fill(scene, "Label", tab), kSections[i][1], 26.f, kInk);
@@ -128,7 +131,7 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
               {{GameOptions::LeftHanded, "LEFT-HANDED"},
                {GameOptions::ControlsSize, "CONTROLS SIZE"},
                {GameOptions::ControlsOpacity, "CONTROLS OPACITY"}},
-              -kColumn, screen.rows);
+              -kColumn, 0, screen.rows);
   BuildColumn(scene, controls,
               {{GameOptions::KeyUp, "MOVE UP"},
                {GameOptions::KeyDown, "MOVE DOWN"},
@@ -136,30 +139,33 @@ OptionsUi::Refs OptionsUi::Build(platform::Scene& scene, SceneObject& canvas) {
                {GameOptions::KeyRight, "MOVE RIGHT"},
                {GameOptions::KeyAttack, "ATTACK"},
                {GameOptions::PadAttack, "GAMEPAD ATTACK"}},
-              kColumn, screen.rows, 3);
+              kColumn, 3, screen.rows);
   BuildColumn(scene, *screen.sections[1].panel,
               {{GameOptions::TextSize, "TEXT SIZE"},
                {GameOptions::HighContrastSign, "HIGH-CONTRAST SIGN"},
                {GameOptions::ReducedFlashing, "REDUCED FLASHING"}},
-              0.f, screen.rows);
+              0.f, 0, screen.rows);
   SceneObject& hearing = *screen.sections[2].panel;
   BuildColumn(scene, hearing,
               {{GameOptions::EffectsVolume, "EFFECTS VOLUME"},
                {GameOptions::MusicVolume, "MUSIC VOLUME"},
                {GameOptions::WarningCue, "WARNING SOUND"}},
-              0.f, screen.rows);
+              0.f, 0, screen.rows);
   // The switch on the menu stays the master: say so where the volumes are.
-  Label(Place(scene, "OptionsSoundNote", hearing, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kFirstRow - 3 * kRowStep - 4.f},
-              {kRowWidth, 36.f}),
-        "THE SOUND SWITCH SILENCES ALL", 20.f, ColorFromBytes(200, 205, 220));
+  SceneObject& note = Place(scene, "OptionsSoundNote", hearing, {0.5f, 1.f}, {0.5f, 1.f},
+                            {0.f, kFirstRow - 3 * kRowStep - 4.f}, {kRowWidth, 36.f});
+  Label(note, "THE SOUND SWITCH SILENCES ALL", 20.f, ColorFromBytes(200, 205, 220));
+  InPortrait(note, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kPortraitFirstRow - 3 * kRowStep - 4.f}, {kRowWidth, 36.f});
   refs.screen = screen;
   panel.SetActive(false);
   return refs;
 }
 
 platform::Button& OptionsUi::OpenButton(platform::Scene& scene, SceneObject& parent, glm::vec2 anchor, glm::vec2 position,
-                                        glm::vec2 size) {
+                                        glm::vec2 size, std::optional<glm::vec2> portraitAnchor,
+                                        glm::vec2 portraitPosition) {
   SceneObject& o = Place(scene, "OptionsButton", parent, anchor, anchor, position, size);
+  if (portraitAnchor) InPortrait(o, *portraitAnchor, *portraitAnchor, portraitPosition, size);
   return ButtonOn(scene, o, SpriteArt::kButton, ColorFromBytes(170, 200, 240), "OPTIONS", size.y * 0.45f);
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+
+#include <glm/vec2.hpp>
+
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -22,7 +26,8 @@ class OptionsScreen;
 ///                           and what it reads "<key>Value"
 ///
 /// Rows keep to two columns of 560 units about the middle, so the screen fits the narrowest
-/// canvas (1200 units) and leaves its top corners to the back and reset buttons.
+/// landscape canvas (1200 units) and leaves its top corners to the back and reset buttons; on a
+/// portrait screen the title and tabs move under the corner buttons and the rows stand in one column.
 class OptionsUi {
  public:
   struct Refs {
@@ -33,9 +38,12 @@ class OptionsUi {
 
   /// Lays the hidden screen out as the last child of `canvas`.
   static Refs Build(platform::Scene& scene, platform::SceneObject& canvas);
-  /// The "OPTIONS" button, `size` layout units, placed by point anchors under `parent`.
+  /// The "OPTIONS" button, `size` layout units, placed by point anchors under `parent` (on a
+  /// portrait screen at `portraitAnchor` and `portraitPosition` when given).
   static platform::Button& OpenButton(platform::Scene& scene, platform::SceneObject& parent, glm::vec2 anchor,
-                                      glm::vec2 position, glm::vec2 size);
+                                      glm::vec2 position, glm::vec2 size,
+                                      std::optional<glm::vec2> portraitAnchor = std::nullopt,
+                                      glm::vec2 portraitPosition = {});
   /// Binds the screen: `open` hands `from` over to it (closing `from` backwards first when it
   /// has a panel transition, else the screen opens over it), its back button hands back to
   /// `from`, each change puts the options into effect in the scene (OptionEffects), and the

@@ -34,7 +34,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneRegistry.h"
 #include "rage/RageCam.h"
-#include "scenes/UiBuild.h"
 #include "rage/RageMeter.h"
 #include "rage/TimeManager.h"
 #include "scenes/EdgeMarkers.h"
@@ -174,9 +173,10 @@ void BuildInterface(platform::Scene& scene, Built& built) {
   built.ui = MatchUi::Build(scene, LevelData::kMaxEnemiesPerWave);
   built.wardrobe = WardrobeUi::Build(scene, *built.ui.canvas, *built.ui.menu);
   // Down the right edge under the menu's restart and menu buttons.
-  built.optionsButton = OptionsUi::OpenButton(scene, *built.ui.menu, {1.f, 0.5f}, {-24.f, -168.f}, {260.f, 64.f});
-  // Upright, third in the row of restart and menu under the fighter's feet.
-  UiBuild::InPortrait(built.optionsButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {250.f, 150.f}, {230.f, 56.f});
+  // On a portrait screen the menu's buttons stack along the bottom under the fighter, so it goes
+  // up top, under the wave's read-outs and the desktop's notices.
+  built.optionsButton = OptionsUi::OpenButton(scene, *built.ui.menu, {1.f, 0.5f}, {-24.f, -168.f}, {260.f, 64.f},
+                                              glm::vec2{0.5f, 1.f}, {0.f, -270.f});
   built.options = OptionsUi::Build(scene, *built.ui.canvas);
   // The loading screen stays over everything, the options included.
   built.wardrobe.loadingScreen->GetTransform().SetAsLastSibling();

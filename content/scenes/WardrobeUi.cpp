@@ -156,9 +156,8 @@ void BuildMenuButtons(platform::Scene& scene, SceneObject& menu, WardrobeUi::Ref
   // Upright, in rows under the fighter's feet, below the play button.
   InPortrait(refs.wardrobeButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {-150.f, 82.f}, {260.f, 62.f});
   InPortrait(refs.videoCoinsButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {150.f, 82.f}, {260.f, 62.f});
-  // Three in this row: the options button takes its right end.
-  InPortrait(refs.restartButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {-250.f, 150.f}, {230.f, 56.f});
-  InPortrait(refs.menuButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 150.f}, {230.f, 56.f});
+  InPortrait(refs.restartButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {-150.f, 150.f}, {260.f, 56.f});
+  InPortrait(refs.menuButton->Object(), {0.5f, 0.f}, {0.5f, 0.f}, {150.f, 150.f}, {260.f, 56.f});
 }
 
 // A spotlight on the preview fighter, and a header over the match's read-outs, which stay up

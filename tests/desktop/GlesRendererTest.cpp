@@ -280,6 +280,7 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
     bool twin;       // a second figure of the same mesh off to the side, nearer the camera
     bool level;      // behind the body a level holding a floor and a fighter of its own
     bool silhouette;
+    bool ground = false;  // the wall marked as ground: drawn after the figure
   };
   const Case cases[] = {
       {"behind a wall", true, false, false, false, true},
@@ -288,6 +289,7 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
       {"behind its own part, with a twin", false, true, true, false, false},
       {"behind a wall, with a twin", true, false, true, false, true},
       {"before a level with its own fighter", false, false, false, true, false},
+      {"behind a wall drawn after it", true, false, false, false, true, true},
   };
   for (const Case& c : cases) {
     engine.reset();
@@ -321,6 +323,7 @@ TEST_F(GlesRendererTest, HiddenFiguresShowThroughOthersButNotThroughThemselves) 
       auto& box = MakeRenderer("Box", platform::MeshBuilder::Box("box", {0.6f, 0.6f, 0.2f}),
                                platform::Color(0.f, 1.f, 0.f, 1.f), {0.f, 0.f, 1.f});
       if (c.ownShield) box.GetTransform().SetParent(&body.GetTransform(), true);
+      if (c.ground) box.GetMaterial().SetFloat(platform::Material::kGroundProperty, 1.f);
     }
     Render();
     const Color32 centre = Centre();

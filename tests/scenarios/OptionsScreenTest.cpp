@@ -113,6 +113,17 @@ TEST_F(OptionsScreenTest, AKeyPressedOnARowBecomesItsActionsKeyAndAttacksInTheFi
   EXPECT_EQ(Stored(GameOptions::KeyAttack), "k");
   EXPECT_EQ(Stored(GameOptions::KeyUp), "");
   EXPECT_EQ(Reads(GameOptions::KeyUp), "W / UP");
+  // The gamepad's row takes the next button pressed; Start gives up.
+  Click("OptionPadAttackButton");
+  EXPECT_EQ(Reads(GameOptions::PadAttack), "PRESS A BUTTON");
+  EXPECT_TRUE(Input::OfferPadButton(platform::PadButton::Start));
+  Frames(1);
+  EXPECT_EQ(Stored(GameOptions::PadAttack), "");
+  Click("OptionPadAttackButton");
+  EXPECT_TRUE(Input::OfferPadButton(platform::PadButton::RightShoulder));
+  Frames(1);
+  EXPECT_EQ(Stored(GameOptions::PadAttack), "rightshoulder");
+  EXPECT_EQ(Input::PadAttackButton(), platform::PadButton::RightShoulder);
   Back();
 
   Click("PlayButton");

@@ -21,6 +21,9 @@ class Material {
   /// A float that, above 0, says the main texture is one colour across each triangle (a
   /// palette whose cell every corner points at), so a renderer may read it per vertex.
   static constexpr std::string_view kPerVertexTextureProperty = "_PerVertexTexture";
+  /// A float that, above 0, says nothing is ever seen behind this opaque surface (a floor
+  /// that everything stands on), so a renderer may draw it after the other opaque ones.
+  static constexpr std::string_view kGroundProperty = "_Ground";
 
   /// A white, untextured material with the default shader.
   Material() = default;

@@ -37,7 +37,7 @@ void main() {
 )";
 
 const char* kUnlitFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

@@ -28,7 +28,10 @@ namespace {
 // Three builds of one program: TEXTURED samples the material's texture per pixel; without it
 // (most of the game's surfaces) no texture is read at all, which a software rasteriser pays per
 // pixel; VERTEX_TEXTURE reads it once per vertex, for textures that are one colour over each
-// triangle (a palette). Sunlight is worked out per vertex, fog per pixel.
+// triangle (a palette). Sunlight and fog are worked out per vertex: a plain surface's pixel is
+// its interpolated colour and one clamped mix, and the rasteriser interpolates four values.
+// Fog follows RenderSettings::FogFactor at the corners; its clamp is per pixel, so a surface
+// is exact wherever the fog is linear across it (everywhere before its start, say).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -37,66 +40,57 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform float uLit;
+uniform vec4 uColor;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-out vec3 vWorld;
-out vec3 vLight;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+out vec4 vColor;
+out float vFog;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 #ifdef VERTEX_TEXTURE
 uniform sampler2D uTexture;
-out vec4 vTint;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(uNormalMatrix * aNormal);
   float diffuse = max(dot(n, -uSunDirection), 0.0);
-  vLight = mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit);
+  vColor = vec4(uColor.rgb * mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit), uColor.a);
 #ifdef TEXTURED
   vUv = aUv;
 #endif
 #ifdef VERTEX_TEXTURE
-  vTint = textureLod(uTexture, aUv, 0.0);
+  vColor *= textureLod(uTexture, aUv, 0.0);
 #endif
+  vFog = 1.0;
+  if (uFog.x > 0.5) {
+    float d = distance(world.xyz, uCameraPosition);
+    vFog = uFog.z > uFog.y ? (uFog.z - d) / (uFog.z - uFog.y) : (d < uFog.y ? 1.0 : 0.0);
+  }
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Fog follows RenderSettings::FogFactor: clear before the start, wholly fog from the end.
 const char* kLitFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vLight;
+in vec4 vColor;
+in float vFog;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#ifdef VERTEX_TEXTURE
-in vec4 vTint;
-#endif
-uniform vec4 uColor;
-uniform vec3 uCameraPosition;
-uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
 #ifdef TEXTURED
-  vec4 albedo = texture(uTexture, vUv) * uColor;
-#elif defined(VERTEX_TEXTURE)
-  vec4 albedo = vTint * uColor;
+  vec4 c = texture(uTexture, vUv) * vColor;
 #else
-  vec4 albedo = uColor;
+  vec4 c = vColor;
 #endif
-  vec3 rgb = albedo.rgb * vLight;
-  if (uFog.x > 0.5) {
-    float d = distance(vWorld, uCameraPosition);
-    float f = uFog.z > uFog.y ? clamp((uFog.z - d) / (uFog.z - uFog.y), 0.0, 1.0) : (d < uFog.y ? 1.0 : 0.0);
-    rgb = mix(uFogColor, rgb, f);
-  }
-  outColor = vec4(rgb, albedo.a);
+  outColor = vec4(mix(uFogColor, c.rgb, clamp(vFog, 0.0, 1.0)), c.a);
 }
 )";
 
@@ -110,7 +104,7 @@ void main() {
 )";
 
 const char* kFlatFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform vec4 uColor;
 out vec4 outColor;
 void main() {
@@ -429,13 +423,16 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
       const Material* m = r->DrawnMaterial(i);
       if (!m || m->color.a <= 0.f) continue;
       const bool perVertex = m->GetFloat(Material::kPerVertexTextureProperty) > 0.f;
-      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure, perVertex});
+      const bool ground = m->GetFloat(Material::kGroundProperty) > 0.f;
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure, perVertex, ground});
     }
   }
-  // Near to far so the depth test spares hidden pixels their shading, plain ones (no texture
-  // read per pixel) before textured.
+  // Near to far so the depth test spares hidden pixels their shading: plain surfaces (no
+  // texture read per pixel) before textured ones, everything else before the figures (so it
+  // needs no stencil), and the ground, which covers most of the frame, after all that stands
+  // on it.
   std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    if (a.ReadsPerPixel() != b.ReadsPerPixel()) return !a.ReadsPerPixel();
+    if (a.Pass() != b.Pass()) return a.Pass() < b.Pass();
     return a.distance < b.distance;
   });
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
@@ -451,11 +448,21 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   SetLighting(scene, view);
-  // Each figure's pixels carry its number in the stencil; everything else clears it to 0.
-  glEnable(GL_STENCIL_TEST);
+  // Each figure's pixels carry its number in the stencil, and whatever draws over them after
+  // the figures clears it to 0; what draws before them leaves the stencil as it was cleared,
+  // so it draws without one (a cheaper pixel for a software rasteriser).
+  glDisable(GL_STENCIL_TEST);
   glStencilMask(0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  for (const Item& item : opaque) DrawItem(item, stats);
+  bool stencil = false;
+  for (const Item& item : opaque) {
+    if (!stencil && item.Pass() >= 2) {
+      glEnable(GL_STENCIL_TEST);
+      stencil = true;
+    }
+    DrawItem(item, stats);
+  }
+  glEnable(GL_STENCIL_TEST);
 
   // Silhouettes, shadows and everything see-through blend over what is drawn and do not hide
   // what follows.

@@ -64,7 +64,10 @@ class SceneDrawer {
     float distance;
     int figure;  // 0: none, else 1 + its index in `figures`
     bool perVertex;  // the texture is read once per vertex
+    bool ground;     // nothing lies behind it: drawn after the other opaque surfaces
     bool ReadsPerPixel() const { return texture && !perVertex; }
+    /// Opaque surfaces draw in this order of passes, each near to far.
+    int Pass() const { return ground ? 4 : (figure ? 2 : 0) + (ReadsPerPixel() ? 1 : 0); }
   };
   /// A skinned renderer's model with every renderer under it (a fighter's body, limbs and
   /// props): drawn in its silhouette colour wherever something else hides it.

@@ -27,7 +27,7 @@ void main() {
 )";
 
 const char* kCopyFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 outColor;
