@@ -3,6 +3,10 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
 BUILD_TSAN ?= build-tsan
+BUILD_WEB  ?= build-web
+# make run-web: where the page is served (WEB_HOST=0.0.0.0 to reach it from a phone on the same network).
+WEB_HOST   ?= 127.0.0.1
+WEB_PORT   ?= 8080
 # make fuzz: seconds each harness runs.
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
@@ -10,7 +14,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record navmesh-record clean
+.PHONY: all deps configure build run test web web-deps run-web test-web asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record navmesh-record clean
 
 all: build
 
@@ -104,5 +108,29 @@ navmesh-record: configure
 	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl_navbake
 	$(BUILD)/gumbrawl_navbake content/data/arena.navmesh
 
+# The browser build (emscripten; scripts/setup-web-deps installs it and builds the libraries into a
+# prefix outside the clone, once): the page, its .js/.wasm/.data and the navigation module in
+# $(BUILD_WEB)/, and the headless game and the unit tests as wasm for node.
+# Debian's emscripten finds its JS tools among Debian's node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web-deps:
+	@scripts/setup-web-deps
+
+web: web-deps
+	emcmake cmake -S . -B $(BUILD_WEB) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  -DGUMBRAWL_WEB_NAV_DIST="$$(scripts/setup-web-nav)" \
+	  $${GUMBRAWL_WEB_PREFIX:+-DGUMBRAWL_WEB_PREFIX="$$GUMBRAWL_WEB_PREFIX"}
+	$(WEB_ENV) cmake --build $(BUILD_WEB) -j $(JOBS) --target gumbrawl gumbrawl_node
+
+run-web: web
+	@echo "gumbrawl: the game is at http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind $(WEB_HOST) --directory $(BUILD_WEB) $(WEB_PORT)
+
+# The wasm unit tests under node, native against wasm dumps, and the phone page in headless Chromium.
+test-web: web configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl
+	$(WEB_ENV) cmake --build $(BUILD_WEB) -j $(JOBS) --target gumbrawl_tests
+	GUMBRAWL_WEB_NAV_JS="$$(scripts/setup-web-nav)/recast-navigation.wasm-compat.js" scripts/test-web $(BUILD) $(BUILD_WEB)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_TSAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_TSAN) $(BUILD_WEB)

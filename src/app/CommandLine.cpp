@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -29,9 +30,10 @@ bool ParseWhole(const std::string& s, std::uint64_t& out) {
 }
 
 bool ParseSeconds(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return !s.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+  const std::optional<double> value = platform::NumberText::ParseDouble(s);
+  if (!value || !std::isfinite(*value)) return false;
+  out = *value;
+  return true;
 }
 
 std::string JoinedSceneNames() {

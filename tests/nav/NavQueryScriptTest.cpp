@@ -65,7 +65,8 @@ TEST(NavQueryScript, RandomSearchesAreRepeatableAndReachEveryKindOfAnswer) {
   ASSERT_TRUE(LoadNavTileInput(SaveNavTileInput(input), reread));
   NavTileOutput packed;
   ASSERT_TRUE(PackNavTile(reread.config, {reread.vertices, reread.indices, reread.areas}, packed)) << packed.failedStep;
-  EXPECT_TRUE(std::ranges::equal(packed.tile, nav.PackedTile()));
+  const auto packedByBuild = nav.PackedTile();
+  EXPECT_TRUE(std::equal(packed.tile.begin(), packed.tile.end(), packedByBuild.begin(), packedByBuild.end()));
 
   if (const char* dir = std::getenv("GUMBRAWL_NAV_CHECK_DIR")) {
     std::ofstream(std::string(dir) + "/check.input", std::ios::binary) << SaveNavTileInput(input);

@@ -2,8 +2,16 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// The browser's OpenAL ships no extension header; the device pause is asked for by name all the same.
+using LPALCDEVICEPAUSESOFT = void (*)(ALCdevice* device);
+using LPALCDEVICERESUMESOFT = void (*)(ALCdevice* device);
+#endif
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +162,7 @@ struct OpenALAudioOutput::Impl {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // ALSA's messages (a machine without a sound card prints a dozen lines while OpenAL probes it)
 // become development notes: in the log, on the terminal only when verbose.
 void AlsaToLog(const char* file, int line, const char* function, int, const char* format, ...) {
@@ -165,6 +174,7 @@ void AlsaToLog(const char* file, int line, const char* function, int, const char
   Log::Info(std::string("ALSA: ") + text + " (" + (function ? function : "?") + ", " + (file ? file : "?") + ":" +
             std::to_string(line) + ")");
 }
+#endif
 
 // The sound library's start-up chatter ("AL lib: (EE) ..." and ALSA's lines) stays off the
 // terminal unless the player asked for it: --verbose, or a log level of their own for OpenAL Soft.
@@ -174,6 +184,7 @@ void QuietSoundLibraries() {
   done = true;
   if (Log::Verbose() || std::getenv("ALSOFT_LOGLEVEL")) return;
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if !defined(__EMSCRIPTEN__)
   // OpenAL Soft loads ALSA itself; the same library, opened here first, takes the handler.
   using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
   if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
@@ -181,6 +192,7 @@ void QuietSoundLibraries() {
       setHandler(&AlsaToLog);
     // Kept open: the handler must outlive every ALSA call.
   }
+#endif
 }
 
 }  // namespace

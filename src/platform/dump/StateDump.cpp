@@ -1,10 +1,10 @@
 #include "platform/dump/StateDump.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <utility>
 
+#include "platform/core/NumberText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
@@ -16,13 +16,7 @@ namespace {
 using Json = StateDump::Json;
 
 // A float widened as is prints as 0.019999999552965164; its shortest decimal form is what was meant.
-Json FloatJson(float value) {
-  char buffer[32];
-  const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value);
-  double widened = value;
-  std::from_chars(buffer, printed.ptr, widened);
-  return Json(widened);
-}
+Json FloatJson(float value) { return Json(NumberText::ShortestFloat(value)); }
 
 Json SettingsSection(Engine& engine) {
   Json out = Json::object();

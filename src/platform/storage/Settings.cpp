@@ -632,6 +632,7 @@ bool Settings::Save() {
   KillPoint::Reached("saved");
   for (auto& entry : values) entry.second.dirty = false;
   cannotSave.clear();
+  if (onSaved) onSaved();
   return true;
 }
 

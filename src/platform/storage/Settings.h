@@ -56,6 +56,9 @@ class Settings {
   /// A row the game could not read is never replaced before the file has been copied aside whole
   /// (`settings.db.kept-<unix time>`). A store that cannot save returns false and writes nothing.
   bool Save();
+  /// Called after each Save that committed rows: where the file itself is not lasting (a browser's
+  /// memory file system), this copies it to storage that is.
+  void SetOnSaved(std::function<void()> callback) { onSaved = std::move(callback); }
   /// False when the store has no file (InMemory, or the file could not be written).
   bool IsPersistent() const { return db != nullptr; }
   /// Why progress cannot be saved (opening, or the last failed save), for the log; empty when it can
@@ -66,6 +69,7 @@ class Settings {
   bool TakeCannotSaveNotice();
 
  private:
+  std::function<void()> onSaved;
   struct Stored {
     Value value;
     bool dirty = false;

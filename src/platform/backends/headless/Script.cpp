@@ -8,6 +8,7 @@
 
 #include "platform/backends/headless/ScriptedInput.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace platform {
 
@@ -38,11 +39,12 @@ bool IsSingleWord(std::string_view s) { return !s.empty() && s.find_first_of(kSp
 // What a line or a file name echoes is escaped, so every message stays one line.
 std::string Quote(std::string_view s) { return "'" + Log::OneLine(s) + "'"; }
 
-// from_chars, unlike strtod, ignores the locale; the finite check refuses "inf" and "nan".
+// Read without the locale; the finite check refuses "inf" and "nan".
 bool ParseNumber(std::string_view s, double& out) {
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  const std::optional<double> value = NumberText::ParseDouble(s);
+  if (!value || !std::isfinite(*value)) return false;
+  out = *value;
+  return true;
 }
 
 bool ParseCount(std::string_view s, std::uint64_t& out) {
