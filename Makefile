@@ -14,7 +14,7 @@ CMAKE_GEN  := -G Ninja
 # Tests that open a GL context (the desktop renderer, its smoke tests, the desktop binary).
 GL_TESTS   := Gles|UiDrawer|DesktopSmoke|DesktopScreens|WithoutHeadless
 
-.PHONY: all deps configure build run test web web-deps run-web test-web asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record clean
+.PHONY: all deps configure build run test web web-deps run-web test-web asan-build test-asan test-tsan fuzz durability soak bench compare-dumps screenshots replays-record navmesh-record clean
 
 all: build
 
@@ -101,6 +101,12 @@ screenshots: configure
 replays-record: configure
 	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl
 	scripts/replays-record $(BUILD)
+
+# The game scene's navigation mesh baked anew from the levels (content/data/arena.navmesh); a test
+# fails while the file is not what the levels make.
+navmesh-record: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gumbrawl_navbake
+	$(BUILD)/gumbrawl_navbake content/data/arena.navmesh
 
 # The browser build (emscripten; scripts/setup-web-deps installs it and builds the libraries into a
 # prefix outside the clone, once): the page, its .js/.wasm/.data and the navigation module in

@@ -119,10 +119,15 @@ void DrawHead(PixelCanvas& c, const OutfitArt::Look& look, int faceState) {
 const std::vector<OutfitArt::Look>& OutfitArt::CatalogueLooks() { return OutfitData::Embedded().catalogue; }
 
 std::shared_ptr<const platform::Texture> OutfitArt::Texture(const Look& look, int faceState) {
-  PixelCanvas canvas(kSize, kSize);
-  DrawTorso(canvas, look);
-  DrawHead(canvas, look, faceState);
-  return canvas.ToTexture(look.name + "/" + std::to_string(faceState));
+  // Painted when first drawn: the catalogue is dozens of textures, and a headless run or a
+  // screen showing a few outfits needs none or some of them.
+  return platform::Texture::Deferred(look.name + "/" + std::to_string(faceState), kSize, kSize, {},
+                                     [look, faceState] {
+                                       PixelCanvas canvas(kSize, kSize);
+                                       DrawTorso(canvas, look);
+                                       DrawHead(canvas, look, faceState);
+                                       return canvas.Pixels();
+                                     });
 }
 
 Outfit OutfitArt::Make(const Look& look) {

@@ -48,6 +48,8 @@ class PixelCanvas {
   /// Rows blended from `bottom` (row 0) to `top` (last row).
   void VerticalGradient(platform::Color32 bottom, platform::Color32 top);
 
+  /// The surface row by row, as a texture takes it.
+  const std::vector<platform::Color32>& Pixels() const { return pixels; }
   /// The surface as a texture named `name` (shared, immutable), with a sprite `border` for
   /// sliced images.
   std::shared_ptr<const platform::Texture> ToTexture(std::string name, platform::Texture::Border border = {}) const;

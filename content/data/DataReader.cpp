@@ -41,13 +41,14 @@ class SyntaxCheck final : public nlohmann::json_sax<Json> {
 }  // namespace
 
 bool DataReader::Parse(std::string_view text, std::string_view fileName, Json& document, std::string& message) {
-  SyntaxCheck check;
-  if (!Json::sax_parse(text, &check)) {
-    message = Log::OneLine(std::string(fileName) + ": not valid JSON: " + check.message);
-    return false;
-  }
   document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  return true;
+  if (!document.is_discarded()) return true;
+  // Only a broken document is read twice: the check pass says where it breaks.
+  SyntaxCheck check;
+  Json::sax_parse(text, &check);
+  message = Log::OneLine(std::string(fileName) + ": not valid JSON: " + check.message);
+  document = Json();
+  return false;
 }
 
 std::string DataReader::Message(std::string_view fileName) const {

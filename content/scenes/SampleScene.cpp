@@ -1,7 +1,9 @@
 #include "scenes/SampleScene.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ads/AdManager.h"
 #include "ads/AdViewer.h"
@@ -11,6 +13,7 @@
 #include "combat/EnemyController.h"
 #include "combat/ParticleManager.h"
 #include "combat/PlayerController.h"
+#include "data/EmbeddedData.h"
 #include "data/OutfitData.h"
 #include "data/PropData.h"
 #include "fighters/FighterFactory.h"
@@ -21,6 +24,7 @@
 #include "menus/AudioPlayer.h"
 #include "menus/Notification.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/input/JoystickController.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/os/Os.h"
@@ -97,6 +101,26 @@ void BuildInputReader(platform::Scene& scene, Built& built) {
   built.input = scene.CreateObject("InputManager", &managers.GetTransform()).AddComponent<Helpers::InputManager>();
 }
 
+platform::NavMeshBuildSettings NavSettings() {
+  platform::NavMeshBuildSettings settings;
+  settings.agentRadius = 0.3f;
+  return settings;
+}
+
+// The arena's mesh for the levels built in, baked ahead: the bytes the voxel pipeline makes of
+// them, loaded instead of voxelising at start. Any other roster builds its mesh as ever.
+void OfferBakedNavMesh() {
+  static const bool offered = [] {
+    if (const std::optional<std::string_view> file = EmbeddedData::Find(SampleScene::kNavMeshFile)) {
+      const std::string error = platform::NavMesh::OfferBaked(
+          {reinterpret_cast<const unsigned char*>(file->data()), file->size()});
+      if (!error.empty()) platform::Log::Write(std::string(SampleScene::kNavMeshFile) + ": " + error);
+    }
+    return true;
+  }();
+  (void)offered;
+}
+
 std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Level>& data, Built& built) {
   BuildInputReader(scene, built);
   platform::NavMesh& navMesh = scene.Service<platform::NavMesh>();
@@ -106,9 +130,8 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
   for (std::size_t i = 0; i < data.size(); ++i)
     built.levels.push_back(LevelEnvironment::Build(scene, data[i], static_cast<int>(i), layers, navMesh));
   // One mesh for every level: they stand apart, so their walkable areas never join.
-  platform::NavMeshBuildSettings settings;
-  settings.agentRadius = 0.3f;
-  const platform::NavMeshBuildResult nav = navMesh.Build(settings);
+  OfferBakedNavMesh();
+  const platform::NavMeshBuildResult nav = navMesh.Build(NavSettings());
   if (!nav.ok) return "navigation mesh: " + nav.error;
 
   SceneObject& templates = scene.CreateObject("Templates");
@@ -326,6 +349,15 @@ void SampleScene::Register() {
   // The toast template the scene's managers show their messages with.
   RegisterNotificationResource();
   platform::SceneRegistry::Register(kName, [](platform::Scene& scene) { Build(scene); });
+}
+
+std::string SampleScene::BakeNavMesh(std::vector<unsigned char>& file) {
+  Register();
+  platform::Engine engine({.seed = 0, .settings = nullptr});
+  if (!engine.LoadScene(kName) || !engine.ActiveScene()) return "the game scene did not build";
+  const platform::NavMeshBuildResult baked =
+      engine.ActiveScene()->Service<platform::NavMesh>().Bake(NavSettings(), file);
+  return baked ? std::string() : baked.error;
 }
 
 void SampleScene::Build(platform::Scene& scene) {

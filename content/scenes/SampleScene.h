@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,10 @@ class SampleScene {
   /// The ground: for rays only, never in the way of a fighter or of sight.
   static constexpr int kGroundLayer = 11;
 
+  /// The navigation mesh of the levels built in, baked ahead (content/data; `make navmesh-record`
+  /// writes it anew from BakeNavMesh).
+  static constexpr const char* kNavMeshFile = "arena.navmesh";
+
   /// Registers the scene's builder under kName.
   static void Register();
   /// Builds the scene from the roster built into the game.
@@ -47,6 +52,10 @@ class SampleScene {
   static void Build(platform::Scene& scene, std::string_view levelsJson);
   /// Builds the scene from a roster already read.
   static void Build(platform::Scene& scene, const std::vector<LevelData::Level>& levels);
+
+  /// Builds the game scene from the roster built in and voxelises its navigation mesh afresh
+  /// into `file` (what kNavMeshFile must hold); returns what failed, or empty.
+  static std::string BakeNavMesh(std::vector<unsigned char>& file);
 };
 
 }  // namespace NALVEX::Gumbrawl

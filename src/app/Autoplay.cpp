@@ -93,7 +93,7 @@ void Autoplay::Step(platform::Engine& engine) {
   const glm::vec3 from = player->Object().GetTransform().Position();
   glm::vec2 toNearest(0.f);
   float nearest = std::numeric_limits<float>::infinity();
-  scene->VisitComponents<EnemyController>([&](const EnemyController& enemy) {
+  enemies.Visit(*scene, [&](const EnemyController& enemy) {
     if (enemy.isDead) return;
     const glm::vec3 p = enemy.Object().GetTransform().Position();
     const glm::vec2 ground(p.x - from.x, p.z - from.z);

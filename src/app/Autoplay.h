@@ -1,7 +1,9 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include "combat/EnemyController.h"
 #include "platform/input/Key.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 class Engine;
@@ -63,6 +65,8 @@ class Autoplay {
   platform::Key attackKey = platform::Key::None;
   glm::vec2 attackPoint{0.f};
   bool axesOwned = false;
+  // The scene's enemies, found again only when the scene may have more.
+  platform::KeptComponents<EnemyController> enemies;
 };
 
 }  // namespace NALVEX::Gumbrawl

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -217,4 +218,71 @@ TEST(NavMeshBuild, TheSameInputReusesItsMeshAndAnyChangeBuildsAfresh) {
   EXPECT_EQ(again.corners, first.corners);
   EXPECT_EQ(again.nearest, first.nearest);
   EXPECT_NE(wider.corners, first.corners) << "the wider agent keeps further from the pillar";
+}
+
+// A mesh baked in one process and offered in another loads as those bytes (no voxelising),
+// and a file that cannot be used costs nothing but the build.
+TEST(NavMeshBuild, BakedMeshesLoadWhenTheirInputMatchesAndBadFilesBuildAsEver) {
+  Engine engine(Engine::Def{});
+  // Inputs no other test builds, so only an offered file can make a first build reused.
+  const auto fill = [](NavMesh& mesh, float pillarZ) {
+    mesh.AddWalkableBox({0.f, -0.25f, 0.f}, {18.f, 0.5f, 18.f});
+    mesh.AddObstacleBox({0.f, 1.f, pillarZ}, {1.5f, 2.f, 9.f}, glm::angleAxis(0.7f, glm::vec3(0.f, 1.f, 0.f)));
+  };
+  NavMeshBuildSettings settings;
+  settings.agentRadius = 0.35f;
+  const auto bake = [&](float pillarZ) {
+    NavMesh& mesh = engine.LoadScene("Bake", [](Scene&) {}).Service<NavMesh>();
+    fill(mesh, pillarZ);
+    std::vector<unsigned char> file;
+    EXPECT_TRUE(mesh.Bake(settings, file));
+    EXPECT_FALSE(mesh.IsBuilt()) << "baking leaves the mesh in use alone";
+    return file;
+  };
+  const auto build = [&](float pillarZ) {
+    NavMesh& mesh = engine.LoadScene("Arena", [](Scene&) {}).Service<NavMesh>();
+    fill(mesh, pillarZ);
+    const NavMeshBuildResult result = mesh.Build(settings);
+    NavPath path;
+    EXPECT_TRUE(mesh.CalculatePath({-8.f, 0.f, 1.f}, {8.f, 0.f, -1.f}, path));
+    return result;
+  };
+  const std::vector<unsigned char> good = bake(0.29f);
+  const std::vector<unsigned char> other = bake(0.31f);
+  EXPECT_EQ(bake(0.29f), good) << "the same input bakes the same bytes";
+  EXPECT_NE(other, good);
+
+  const auto changed = [&](std::size_t from, std::size_t to, unsigned char value) {
+    std::vector<unsigned char> b = other;
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(to), value);
+    return b;
+  };
+  struct Bad {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* error;  // empty: read, and dropped when Detour refuses it at the build
+  };
+  const std::vector<Bad> bad = {
+      {"empty", {}, "shorter than its header"},
+      {"cut in the header", {other.begin(), other.begin() + 20}, "shorter than its header"},
+      {"cut in the tile", {other.begin(), other.end() - 1}, "the file holds"},
+      {"not ours", changed(0, 1, 'X'), "wrong magic"},
+      {"a later format", changed(8, 9, 9), "format 9"},
+      {"no polygons", changed(20, 24, 0), "counts out of range"},
+      {"a tile Detour refuses", changed(36, 44, 0xAB), ""},
+  };
+  for (const Bad& b : bad) {
+    const std::string error = NavMesh::OfferBaked(b.bytes);
+    EXPECT_NE(error.find(b.error), std::string::npos) << b.what << ": " << error;
+    EXPECT_EQ(error.empty(), *b.error == '\0') << b.what << ": " << error;
+  }
+  const NavMeshBuildResult afresh = build(0.31f);
+  EXPECT_TRUE(afresh.ok) << afresh.error;
+  EXPECT_FALSE(afresh.reused);
+
+  ASSERT_EQ(NavMesh::OfferBaked(good), "");
+  const NavMeshBuildResult loaded = build(0.29f);
+  EXPECT_TRUE(loaded.ok) << loaded.error;
+  EXPECT_TRUE(loaded.reused);
+  EXPECT_GT(loaded.polygonCount, 0);
 }

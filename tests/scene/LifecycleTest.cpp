@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,43 @@ TEST_F(LifecycleTest, FindAndCollectOnActiveObjectsInCreationOrder) {
   EXPECT_EQ(scene->FindComponents<Probe>(), (std::vector<Probe*>{&pb}));
   EXPECT_EQ(scene->Find("C"), nullptr);
   EXPECT_EQ(scene->FindIncludingInactive("C"), &c);
+}
+
+// A kept list visits what FindComponents finds, in its order, through every change in between.
+TEST_F(LifecycleTest, KeptComponentsVisitWhatFindComponentsFinds) {
+  KeptComponents<Probe> kept;
+  const auto visited = [&] {
+    std::vector<Probe*> out;
+    kept.Visit(*scene, [&](Probe& p) { out.push_back(&p); });
+    return out;
+  };
+  SceneObject& a = scene->CreateObject("A");
+  SceneObject& b = scene->CreateObject("B");
+  SceneObject& c = scene->CreateObject("C", &a.GetTransform());
+  c.AddComponent<Probe>("c");
+  b.AddComponent<Probe>("b");
+  SceneObject* hidden = &scene->CreateObject("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>("hidden");
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"as made", [] {}},
+      {"a parent switched off", [&] { a.SetActive(false); }},
+      {"switched on again", [&] { a.SetActive(true); }},
+      {"one added to an old object", [&] { a.AddComponent<Probe>("a"); }},
+      {"one waiting on an inactive object shown", [&] { hidden->SetActive(true); }},
+      {"one destroyed", [&] {
+         scene->Destroy(b);
+         Frames(1);
+       }},
+      {"an object with one moved under an inactive one", [&] {
+         hidden->SetActive(false);
+         c.GetTransform().SetParent(&hidden->GetTransform());
+       }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    EXPECT_EQ(visited(), scene->FindComponents<Probe>()) << what;
+  }
 }
 
 // The start step looks only at components not started yet; they must still start in creation

@@ -20,7 +20,13 @@ AnimationComponent::AnimationComponent() : sequence(gNextSequence++) {}
 AnimationComponent::AnimationComponent(const AnimationComponent& other)
     : Component(other), sequence(gNextSequence++) {}
 
-void AnimationComponent::OnEnable() { GetScene().Service<AnimationSystem>().Add(*this); }
+void AnimationComponent::OnEnable() {
+  // Room for a few events a step in both buffers now (a fighter is enabled as it comes), not
+  // at its first strike.
+  queued.reserve(kEventRoom);
+  firing.reserve(kEventRoom);
+  GetScene().Service<AnimationSystem>().Add(*this);
+}
 
 void AnimationComponent::OnDisable() {
   // The scene may be tearing down; never make the service just to leave it.

@@ -47,6 +47,7 @@ class AnimationComponent : public Component {
     std::size_t index;
   };
   std::uint64_t sequence;  // creation order, the order the system steps in
+  static constexpr std::size_t kEventRoom = 4;
   std::vector<QueuedEvent> queued;
   std::vector<QueuedEvent> firing;
   std::vector<SceneObject*> parts;  // this step's lookups, never copied

@@ -118,6 +118,9 @@ void AudioSource::AppendVoices(std::vector<AudioVoice>& out, float busVolume) co
 }
 
 void AudioSource::OnEnable() {
+  // Room for a few overlapping one-shots now (an object is enabled as it comes), so the
+  // first hit's sound does not allocate in a fight frame.
+  playback.oneShots.reserve(kOneShotRoom);
   GetScene().Service<AudioSystem>().Add(*this);
   if (playOnAwake) Play();
 }

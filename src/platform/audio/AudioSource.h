@@ -73,6 +73,7 @@ class AudioSource : public Component {
     float volumeScale = 1.f;
     std::uint64_t startFrame = 0;
   };
+  static constexpr std::size_t kOneShotRoom = 4;  // one-shots with room made at enable
   // What plays is never copied: a copy of a template starts silent.
   struct Playback {
     std::optional<Voice> main;

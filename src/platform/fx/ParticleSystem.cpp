@@ -154,19 +154,30 @@ glm::mat4 ParticleSystem::SimulationToWorld() const {
   return settings.space == Space::Local ? GetTransform().WorldMatrix() : glm::mat4(1.f);
 }
 
-void ParticleSystem::Spawn(int count) {
-  const auto room = static_cast<int>(std::max<std::ptrdiff_t>(
-      0, std::ptrdiff_t(settings.maxParticles) - std::ptrdiff_t(runtime.particles.size())));
-  count = std::min(count, room);
-  if (count <= 0) return;
+void ParticleSystem::MakeRoom() {
   if (runtime.particles.capacity() == 0) {
     // Room once for as many as can live at a time (the bursts, plus the rate over the longest
     // life), so emission does not grow the buffer step by step in the frames after a hit.
     double peak = std::max(1.f, std::max(settings.startLifetime.min, settings.startLifetime.max)) *
                       std::max(0.f, settings.rateOverTime) + 1.0;
     for (const Burst& b : settings.bursts) peak += std::max(0, b.count);
-    runtime.particles.reserve(static_cast<std::size_t>(std::min(peak, double(settings.maxParticles))));
+    // Settings the checks refused still make no absurd room.
+    runtime.particles.reserve(static_cast<std::size_t>(std::min(peak, double(std::max(0, settings.maxParticles)))));
   }
+  runtime.burstDone.reserve(settings.bursts.size());
+  if (runtime.children.capacity() == 0) {
+    // The child effects' list gets its room too, inactive ones counted.
+    Object().GetComponentsInChildren(runtime.children, true);
+    runtime.children.clear();
+  }
+}
+
+void ParticleSystem::Spawn(int count) {
+  const auto room = static_cast<int>(std::max<std::ptrdiff_t>(
+      0, std::ptrdiff_t(settings.maxParticles) - std::ptrdiff_t(runtime.particles.size())));
+  count = std::min(count, room);
+  if (count <= 0) return;
+  MakeRoom();
   const Transform& t = GetTransform();
   const bool world = settings.space == Space::World;
   const glm::quat rotation = t.Rotation();
@@ -259,6 +270,8 @@ void ParticleSystem::RunStopAction() {
 }
 
 void ParticleSystem::OnEnable() {
+  // An effect is enabled as it is made: its room then, not in the frame it first emits.
+  MakeRoom();
   GetScene().Service<ParticleSimulation>().Add(*this);
   runtime.awakePending = true;
 }

@@ -150,6 +150,8 @@ class ParticleSystem : public Component {
   const std::vector<ParticleSystem*>& Children() const;
   void PlayOwn();
   void StopOwn(StopBehavior behavior);
+  /// Room for the most particles that live at a time and for the bursts, made once.
+  void MakeRoom();
   void Spawn(int count);
   void AdvanceEmission(double seconds);
   /// One simulation step of `dt` scaled seconds in frame `frame`.

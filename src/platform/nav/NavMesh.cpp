@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavAgentState.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavRuntime.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
@@ -38,6 +40,20 @@ int NavMesh::AddTriangles(std::span<const glm::vec3> vertices, std::span<const i
 }
 
 void NavMesh::ClearGeometry() { geometry.Clear(); }
+
+NavMeshBuildResult NavMesh::Bake(const NavMeshBuildSettings& settings, std::vector<unsigned char>& file) const {
+  NavPackedMesh packed;
+  NavMeshBuildResult result = NavMeshBuilder::Pack(geometry, settings, packed);
+  if (result) file = NavMeshData::Write(packed);
+  return result;
+}
+
+std::string NavMesh::OfferBaked(std::span<const unsigned char> file) {
+  std::string error;
+  std::optional<NavPackedMesh> packed = NavMeshData::Read(file, error);
+  if (packed) NavMeshData::Offer(std::move(*packed));
+  return error;
+}
 
 bool NavMesh::IsBuilt() const { return runtime->Built(); }
 const NavMeshBuildSettings& NavMesh::Settings() const { return runtime->settings; }

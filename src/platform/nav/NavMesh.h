@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -50,6 +51,14 @@ class NavMesh : public SceneService {
   NavMeshBuildResult Build(const NavMeshBuildSettings& settings);
   /// Build with the default settings.
   NavMeshBuildResult Build() { return Build(NavMeshBuildSettings{}); }
+  /// Runs the whole voxel pipeline on the geometry (whatever was built or offered before) and
+  /// fills `file` with the packed mesh in the form OfferBaked reads; the mesh in use is kept.
+  NavMeshBuildResult Bake(const NavMeshBuildSettings& settings, std::vector<unsigned char>& file) const;
+  /// Makes a baked mesh known to the process: a later Build whose geometry and settings are
+  /// the ones it was baked from loads its bytes (`reused`) instead of voxelising, and any other
+  /// input builds as ever. Returns what is wrong with `file`, or empty.
+  static std::string OfferBaked(std::span<const unsigned char> file);
+
   /// True once a build has succeeded (queries and agents need a built mesh).
   bool IsBuilt() const;
   /// The settings of the mesh in use (defaults before the first successful build).

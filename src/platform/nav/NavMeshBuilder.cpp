@@ -2,16 +2,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <numbers>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/nav/NavGeometry.h"
-#include "platform/nav/NavGroundHeights.h"
+#include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavRuntime.h"
 #include "platform/nav/NavTilePipeline.h"
 
@@ -33,38 +31,6 @@ NavMeshBuildResult Fail(NavMeshBuildResult result, const std::string& step, cons
   result.error = "NavMesh build: " + step;
   if (!reason.empty()) result.error += " (" + reason + ")";
   return result;
-}
-
-bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
-  return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
-         a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
-         a.regionMinSize == b.regionMinSize && a.regionMergeSize == b.regionMergeSize &&
-         a.edgeMaxLength == b.edgeMaxLength && a.edgeMaxError == b.edgeMaxError &&
-         a.detailSampleDistance == b.detailSampleDistance && a.detailSampleMaxError == b.detailSampleMaxError &&
-         a.queryExtents == b.queryExtents && a.maxSearchNodes == b.maxSearchNodes;
-}
-
-// The packed tiles of recent builds, by their whole input: a scene built again (each return
-// from the menu) gets the very bytes the voxel pipeline made, without running it. Main thread.
-struct CachedBuild {
-  NavMeshBuildSettings settings;
-  NavGeometry geometry;
-  std::vector<unsigned char> data;  // as dtCreateNavMeshData packed it, before Detour linked it
-  int polygonCount = 0, gridWidth = 0, gridDepth = 0;
-};
-// A few inputs: the game has one scene with a mesh; tests build many small ones.
-constexpr std::size_t kCachedBuilds = 4;
-std::deque<CachedBuild>& Cache() {
-  static std::deque<CachedBuild> cache;
-  return cache;
-}
-
-const CachedBuild* FindCached(const NavGeometry& geometry, const NavMeshBuildSettings& s) {
-  for (const CachedBuild& c : Cache())
-    if (SameSettings(c.settings, s) && c.geometry.Vertices() == geometry.Vertices() &&
-        c.geometry.Indices() == geometry.Indices() && c.geometry.Walkable() == geometry.Walkable())
-      return &c;
-  return nullptr;
 }
 
 }  // namespace
@@ -122,25 +88,6 @@ NavTileConfig MakeTileConfig(const NavGeometry& geometry, const NavMeshBuildSett
   return cfg;
 }
 
-namespace {
-
-// Hands the packed `tile` to `runtime`'s searches.
-NavMeshBuildResult Load(NavMeshBuildResult result, std::span<const unsigned char> tile, const NavGeometry& geometry,
-                        const NavMeshBuildSettings& s, NavRuntime& runtime,
-                        std::chrono::steady_clock::time_point started) {
-  NavGroundHeights ground;
-  ground.Build(geometry, std::cos(s.agentMaxSlope / 180.f * std::numbers::pi_v<float>));
-  std::string error;
-  if (!runtime.Reset(tile, s, std::move(ground), error)) return Fail(result, error);
-
-  result.ok = true;
-  result.buildMilliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  return result;
-}
-
-}  // namespace
-
 std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
   if (!(s.cellSize > 0.f)) return "cellSize must be above 0";
   if (!(s.cellHeight > 0.f)) return "cellHeight must be above 0";
@@ -163,16 +110,34 @@ std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
 NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuildSettings& s,
                                          NavRuntime& runtime) {
   const auto started = std::chrono::steady_clock::now();
+  const auto finish = [&](NavMeshBuildResult result) {
+    result.buildMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return result;
+  };
+  // The digest covers every setting, so a known mesh's settings passed Pack's checks.
+  const std::uint64_t digest = NavMeshData::Digest(geometry, s);
+  if (const NavPackedMesh* known = NavMeshData::Find(digest)) {
+    NavMeshBuildResult result = NavMeshData::Load(*known, geometry, s, runtime);
+    if (result) {
+      result.reused = true;
+      return finish(result);
+    }
+    // Bytes the searches cannot take (a mesh baked by another Detour version): build afresh.
+    NavMeshData::Forget(digest);
+  }
+  NavPackedMesh packed;
+  NavMeshBuildResult result = Pack(geometry, s, packed);
+  if (!result) return finish(result);
+  NavMeshData::Remember(std::move(packed));
+  return finish(NavMeshData::Load(*NavMeshData::Find(digest), geometry, s, runtime));
+}
+
+NavMeshBuildResult NavMeshBuilder::Pack(const NavGeometry& geometry, const NavMeshBuildSettings& s,
+                                        NavPackedMesh& packed) {
   NavMeshBuildResult result;
   if (const std::string bad = CheckSettings(s); !bad.empty()) return Fail(result, "bad settings: " + bad);
   if (geometry.Empty()) return Fail(result, "no input geometry: add ground before building");
-  if (const CachedBuild* cached = FindCached(geometry, s)) {
-    result.polygonCount = cached->polygonCount;
-    result.gridWidth = cached->gridWidth;
-    result.gridDepth = cached->gridDepth;
-    result.reused = true;
-    return Load(result, cached->data, geometry, s, runtime, started);
-  }
 
   const NavTileConfig cfg = MakeTileConfig(geometry, s);
   result.gridWidth = cfg.width;
@@ -185,12 +150,16 @@ NavMeshBuildResult NavMeshBuilder::Build(const NavGeometry& geometry, const NavM
 
   const std::vector<unsigned char> areas = TriangleAreas(geometry, s.agentMaxSlope);
   const std::vector<float>& verts = geometry.Vertices();
-  NavTileOutput packed;
-  if (!PackNavTile(cfg, {verts, geometry.Indices(), areas}, packed)) return Fail(result, packed.failedStep, packed.reason);
-  result.polygonCount = packed.polygonCount;
-  if (Cache().size() == kCachedBuilds) Cache().pop_front();
-  Cache().push_back({s, geometry, std::move(packed.tile), result.polygonCount, result.gridWidth, result.gridDepth});
-  return Load(result, Cache().back().data, geometry, s, runtime, started);
+  NavTileOutput out;
+  if (!PackNavTile(cfg, {verts, geometry.Indices(), areas}, out)) return Fail(result, out.failedStep, out.reason);
+  result.polygonCount = out.polygonCount;
+  packed.inputDigest = NavMeshData::Digest(geometry, s);
+  packed.polygonCount = out.polygonCount;
+  packed.gridWidth = cfg.width;
+  packed.gridDepth = cfg.depth;
+  packed.tile = std::move(out.tile);
+  result.ok = true;
+  return result;
 }
 
 }  // namespace platform

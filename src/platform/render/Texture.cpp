@@ -1,5 +1,8 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
@@ -54,6 +57,31 @@ std::shared_ptr<const Texture> Texture::Create(std::string name, int width, int 
   return std::shared_ptr<const Texture>(new Texture(std::move(name), width, height, std::move(pixels), border));
 }
 
+std::shared_ptr<const Texture> Texture::Deferred(std::string name, int width, int height, Border border,
+                                                std::function<std::vector<Color32>()> render) {
+  // Checked on a stand-in of the right size, so a bad size or border fails now, as Create's.
+  std::shared_ptr<const Texture> made = Create(std::move(name), width, height,
+                                               std::vector<Color32>(static_cast<std::size_t>(std::max(width, 0)) *
+                                                                    static_cast<std::size_t>(std::max(height, 0))),
+                                               border);
+  if (made) {
+    made->pixels = {};
+    made->render = std::move(render);
+  }
+  return made;
+}
+
+void Texture::Render() const {
+  std::vector<Color32> made = std::exchange(render, nullptr)();
+  const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (made.size() != expected) {
+    Log::Write("Texture '" + name + "': " + std::to_string(made.size()) + " pixels made, " +
+               std::to_string(expected) + " expected; left transparent");
+    made.assign(expected, Color32{0, 0, 0, 0});
+  }
+  pixels = std::move(made);
+}
+
 std::shared_ptr<const Texture> Texture::FromRgba8(std::string name, int width, int height,
                                                   std::span<const std::uint8_t> bytes) {
   if (bytes.size() % 4 != 0) {
@@ -76,7 +104,7 @@ std::shared_ptr<const Texture> Texture::Solid(std::string name, int width, int h
 
 Color32 Texture::Pixel(int x, int y) const {
   PLATFORM_ASSERT(x >= 0 && y >= 0 && x < width && y < height, "Texture::Pixel outside the image");
-  return pixels[static_cast<std::size_t>(y) * width + x];
+  return Pixels()[static_cast<std::size_t>(y) * width + x];
 }
 
 }  // namespace platform

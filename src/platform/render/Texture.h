@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,6 +41,11 @@ class Texture {
   /// Like Create, from 4 bytes a pixel (r, g, b, a).
   static std::shared_ptr<const Texture> FromRgba8(std::string name, int width, int height,
                                                   std::span<const std::uint8_t> bytes);
+  /// A texture whose pixels are made when first read (Pixels, Pixel): a run that draws
+  /// nothing (headless) never makes them. Size and border are checked now, as Create does;
+  /// pixels that come out the wrong count are logged and the texture reads transparent.
+  static std::shared_ptr<const Texture> Deferred(std::string name, int width, int height, Border border,
+                                                 std::function<std::vector<Color32>()> render);
   /// A texture of one colour.
   static std::shared_ptr<const Texture> Solid(std::string name, int width, int height,
                                               Color32 color);
@@ -51,8 +57,11 @@ class Texture {
   int Height() const { return height; }
   /// The sprite border in texture pixels (empty for most textures).
   const Border& SpriteBorder() const { return border; }
-  /// Row-major pixels, Width() × Height().
-  const std::vector<Color32>& Pixels() const { return pixels; }
+  /// Row-major pixels, Width() × Height(); made now if deferred and never read.
+  const std::vector<Color32>& Pixels() const {
+    if (render) Render();
+    return pixels;
+  }
   /// The pixel at column x, row y; both must be inside the image (asserted).
   Color32 Pixel(int x, int y) const;
   /// Unique for the process's life; renderers key their uploaded copies by it.
@@ -63,11 +72,13 @@ class Texture {
 
  private:
   Texture(std::string name, int width, int height, std::vector<Color32> pixels, Border border);
+  void Render() const;
 
   std::string name;
   int width;
   int height;
-  std::vector<Color32> pixels;
+  mutable std::vector<Color32> pixels;
+  mutable std::function<std::vector<Color32>()> render;  // set while deferred pixels are unmade
   Border border;
   std::uint64_t serial;
 };

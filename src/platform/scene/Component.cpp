@@ -28,6 +28,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
+  if (enabled && owner) ++owner->GetScene().activations;
   if (destroying || !owner->ActiveInHierarchy()) return;
   if (enabled && !enableSent) {
     enableSent = true;

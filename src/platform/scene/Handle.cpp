@@ -6,23 +6,18 @@
 
 namespace platform {
 
-namespace {
-struct Slot {
-  Trackable* target = nullptr;
-  std::uint32_t generation = 1;
-  bool live = false;
-};
-
-struct Table {
+struct HandleTable::Table {
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never handed out
   std::vector<std::uint32_t> freeList;
   std::size_t live = 0;
 };
 
-Table& TheTable() {
+HandleTable::Table& HandleTable::TheTable() {
   static Table table;
   return table;
 }
+
+namespace {
 
 const std::unordered_map<std::uint64_t, HandleId>* gRemap = nullptr;
 }  // namespace
@@ -36,6 +31,8 @@ HandleId HandleTable::Allocate(Trackable* target) {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    slots = t.slots.data();
+    slotCount = t.slots.size();
   }
   Slot& s = t.slots[index];
   s.target = target;
@@ -55,13 +52,6 @@ void HandleTable::Release(HandleId id) {
   if (++s.generation == 0) s.generation = 1;
   t.freeList.push_back(id.index);
   --t.live;
-}
-
-Trackable* HandleTable::Resolve(HandleId id) {
-  auto& t = TheTable();
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return (s.live && s.generation == id.generation) ? s.target : nullptr;
 }
 
 void HandleTable::Bind(HandleId id, Trackable* target) {

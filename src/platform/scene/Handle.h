@@ -23,10 +23,28 @@ class HandleTable {
   static HandleId Allocate(Trackable* target);
   /// Frees the slot; every id to it reads empty from now on.
   static void Release(HandleId id);
-  static Trackable* Resolve(HandleId id);
+  /// Inline: every Ref read comes here, thousands of times a frame.
+  static Trackable* Resolve(HandleId id) {
+    if (id.index >= slotCount) return nullptr;
+    const Slot& s = slots[id.index];
+    // A freed slot holds no target, so its generation alone decides.
+    return s.generation == id.generation ? s.target : nullptr;
+  }
   /// Points a reserved id at its object (used when a copy's ids are reserved before it exists).
   static void Bind(HandleId id, Trackable* target);
   static std::size_t LiveCount();
+
+ private:
+  struct Slot {
+    Trackable* target = nullptr;
+    std::uint32_t generation = 1;
+    bool live = false;
+  };
+  // The table's storage as Resolve reads it; Handle.cpp keeps them in step with the table.
+  static inline const Slot* slots = nullptr;
+  static inline std::size_t slotCount = 0;
+  struct Table;
+  static Table& TheTable();
 };
 
 /// Base of everything a Ref can point to (scene objects and components). Not copyable as an

@@ -185,8 +185,12 @@ void Scene::DestroyNow(SceneObject& object) {
   object.destroying = true;
   // Children go first, so a parent's OnDestroy still finds itself whole but its children gone
   // is never observed half way.
-  const auto children = object.transform.children;
-  for (Transform* child : children) DestroyNow(child->Object());
+  // The children as they were, on a stack the whole descent shares (a copy per object would
+  // allocate): destroying one takes it off the live list.
+  const std::size_t base = destroyStack.size();
+  destroyStack.insert(destroyStack.end(), object.transform.children.begin(), object.transform.children.end());
+  for (std::size_t i = base; i < destroyStack.size(); ++i) DestroyNow(destroyStack[i]->Object());
+  destroyStack.resize(base);
   for (auto& c : object.components) {
     c->destroying = true;
     DestroyComponentNow(*c);
@@ -226,10 +230,14 @@ void Scene::RunServices(FrameStep step) {
 void Scene::StartPending() {
   // Only the components not started yet, in creation order: the rest of the scene (most of
   // it, every frame) has nothing to do here. Those made by an OnStart wait for the next
-  // frame, like those made in an update.
+  // frame, like those made in an update. Those kept waiting stay inactive until something
+  // is activated or enabled, so until then only the newcomers need a look.
   const std::size_t count = notStarted.size();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  const std::size_t from = activations == activationsSeen ? std::min(notStartedSeen, count) : 0;
+  // Taken before the hooks: what an OnStart activates is looked at in full next time.
+  const std::uint64_t activationsBefore = activations;
+  std::size_t kept = from;
+  for (std::size_t i = from; i < count; ++i) {
     Component* c = static_cast<Component*>(HandleTable::Resolve(notStarted[i]));
     if (!c || c->started) continue;
     if (!c->IsActiveAndEnabled()) {
@@ -242,6 +250,8 @@ void Scene::StartPending() {
   }
   notStarted.erase(notStarted.begin() + static_cast<std::ptrdiff_t>(kept),
                    notStarted.begin() + static_cast<std::ptrdiff_t>(count));
+  activationsSeen = activationsBefore;
+  notStartedSeen = kept;
 }
 
 void Scene::UpdateAll() {

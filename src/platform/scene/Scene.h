@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/FrameStep.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneService.h"
 #include "platform/time/DelayedCalls.h"
@@ -113,6 +114,13 @@ class Scene {
   /// Objects created or copied in this scene so far, destroyed ones included (a frame that
   /// changed it spawned something).
   std::uint64_t ObjectsMade() const { return objectsMade; }
+  /// Changes whenever the scene adds a component or activates or enables anything (what can
+  /// add to a FindComponents result), and differs between scenes: a key for keeping one.
+  struct FindKey {
+    std::uint64_t scene = 0, components = 0, activations = 0;
+    friend bool operator==(const FindKey&, const FindKey&) = default;
+  };
+  FindKey FindComponentsKey() const { return {serial, nextCreationOrder, activations}; }
 
   /// The scene's service of kind S, made on first use.
   template <class S>
@@ -145,6 +153,7 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Transform;
+  friend class Component;
 
   void Register(Component& component);
   void DestroyNow(SceneObject& object);
@@ -162,12 +171,24 @@ class Scene {
   // Creation order; those StartPending has not started. Plain ids, not Refs: a Ref copied
   // while a template is copied would be pointed into the copy.
   std::vector<HandleId> notStarted;
+  // A component waiting in notStarted can start only once something becomes active or
+  // enabled; until then StartPending looks only at those added since its last look.
+  std::uint64_t activations = 0;
+  std::uint64_t activationsSeen = ~std::uint64_t{0};
+  std::size_t notStartedSeen = 0;  // the leading entries of notStarted checked since
   std::uint64_t nextCreationOrder = 0;
+  const std::uint64_t serial = NextSerial();
+  static std::uint64_t NextSerial() {
+    static std::uint64_t scenes = 0;
+    return ++scenes;
+  }
   std::uint64_t objectsMade = 0;
   std::vector<Ref<SceneObject>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
   // What EndOfFrame is destroying, swapped with the queues so both keep their room.
   std::vector<Ref<SceneObject>> destroyingObjects;
+  std::vector<Transform*> destroyStack;      // within DestroyNow
+  std::vector<Transform*> propagationStack;  // within SceneObject::PropagateActive
   std::vector<Ref<Component>> destroyingComponents;
   struct DelayedDestroy {
     Ref<SceneObject> object;
@@ -180,6 +201,28 @@ class Scene {
   DelayedCalls calls;
   bool componentsDirty = false;
   bool dormant = false;
+};
+
+/// VisitComponents<T> for one who asks every frame: the components found are kept, and looked
+/// for again only once the scene has added a component or activated something since, so the
+/// visits are the same, in the same order.
+template <class T>
+class KeptComponents {
+ public:
+  template <class Visitor>
+  void Visit(const Scene& scene, Visitor&& visit) {
+    if (const Scene::FindKey now = scene.FindComponentsKey(); !(now == key)) {
+      key = now;
+      found.clear();
+      scene.VisitComponents<T>([&](T& t) { found.emplace_back(&t); });
+    }
+    for (const Ref<T>& ref : found)
+      if (T* t = ref.Get(); t && !t->IsDestroying() && t->Object().ActiveInHierarchy()) visit(*t);
+  }
+
+ private:
+  Scene::FindKey key;
+  std::vector<Ref<T>> found;
 };
 
 }  // namespace platform

@@ -47,6 +47,10 @@ void SceneObject::PropagateActive() {
   const bool now = activeSelf && !scene->dormant && (!p || p->Object().activeInHierarchy);
   if (now == activeInHierarchy) return;
   activeInHierarchy = now;
+  if (now) {
+    ++scene->activations;
+    transform.MarkLayoutStale();
+  }
   // A hook may flip this object again; the nested propagation then owns the rest.
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (activeInHierarchy != now) return;
@@ -69,11 +73,13 @@ void SceneObject::PropagateActive() {
       scene->routines.StopAll(c);
     }
   }
-  const auto children = transform.Children();
-  for (Transform* child : children) {
-    if (activeInHierarchy != now) return;
-    child->Object().PropagateActive();
-  }
+  // The children as they were, on a stack every propagation shares (a copy per object would
+  // allocate each time something with children is shown).
+  std::vector<Transform*>& stack = scene->propagationStack;
+  const std::size_t base = stack.size(), count = transform.children.size();
+  stack.insert(stack.end(), transform.children.begin(), transform.children.end());
+  for (std::size_t i = base; i < base + count && activeInHierarchy == now; ++i) stack[i]->Object().PropagateActive();
+  stack.resize(base);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -60,7 +61,12 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition = parent ? parent->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+}
+
+void Transform::LayoutMoved(const glm::vec3& p) {
+  // Bit for bit: a zero turned negative is a change the layout pass would have overwritten.
+  if (std::memcmp(&p, &localPosition, sizeof p) != 0) MarkLayoutStale();
 }
 
 glm::quat Transform::Rotation() const {
@@ -142,6 +148,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.f);
     localScale = worldScale / glm::max(ps, glm::vec3(1e-6f));
   }
+  MarkLayoutStale();
   owner->PropagateActive();
 }
 

@@ -25,7 +25,10 @@ class Transform {
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
   glm::vec3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    if (layoutWatched) LayoutMoved(p);
+    localPosition = p;
+  }
 
   /// World rotation.
   glm::quat Rotation() const;
@@ -77,11 +80,26 @@ class Transform {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  /// Interface layout bookkeeping (platform/ui). Stale: the next layout pass must look at this
+  /// object or something under it. Set on every object made, moved under another parent or
+  /// activated, and on a watched one (a layout pass has placed it) whose position changes.
+  bool LayoutStale() const { return layoutStale; }
+  /// Marks this object stale, and its ancestors up to one already stale, so a pass reaches it.
+  void MarkLayoutStale() {
+    layoutStale = true;
+    for (Transform* t = parent; t && !t->layoutStale; t = t->parent) t->layoutStale = true;
+  }
+  /// The pass's own: after placing this object, whether it still needs a look next time.
+  void SetLayoutStale(bool stale) { layoutStale = stale; }
+  /// From now on a change of position marks this object stale.
+  void WatchForLayout() { layoutWatched = true; }
+
  private:
   friend class SceneObject;
   friend class Scene;
   void DetachFromParent();
   std::vector<Transform*>* SiblingList() const;
+  void LayoutMoved(const glm::vec3& p);
 
   SceneObject* owner;
   Transform* parent = nullptr;
@@ -89,6 +107,8 @@ class Transform {
   glm::vec3 localPosition{0.f};
   glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale{1.f};
+  bool layoutStale = true;
+  bool layoutWatched = false;
 };
 
 /// Euler angles (degrees, applied Z, X, Y) to a rotation and back.

@@ -1,6 +1,8 @@
 #include "platform/time/DelayedCalls.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/scene/Component.h"
 #include "platform/time/Clock.h"
@@ -10,11 +12,20 @@ namespace platform {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kMinRate = 1e-4f;
+
+// Call names are a handful of operation names: each is kept once for the program's life, so
+// scheduling one again copies nothing (a name past the short-string room would allocate).
+std::string_view Interned(std::string_view name) {
+  static std::set<std::string, std::less<>> names;
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
+  return *it;
+}
 }  // namespace
 
 void DelayedCalls::Schedule(Component& owner, std::string_view name, float delay, float rate) {
   if (rate >= 0.f) rate = std::max(rate, kMinRate);
-  calls.push_back({++lastId, &owner, std::string(name), clock.Time() + std::max(0.f, delay), rate});
+  calls.push_back({++lastId, &owner, Interned(name), clock.Time() + std::max(0.f, delay), rate});
 }
 
 void DelayedCalls::Cancel(const Component& owner, std::string_view name) {

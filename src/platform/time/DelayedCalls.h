@@ -35,7 +35,7 @@ class DelayedCalls {
   struct Call {
     std::uint64_t id;
     Component* owner;
-    std::string name;
+    std::string_view name;  // interned: lives as long as the program
     double due;   // scaled seconds
     float rate;   // < 0: once
   };

@@ -1,5 +1,9 @@
 #include "platform/time/Routine.h"
 
+#include <cstddef>
+
+#include "platform/core/RecycledBlocks.h"
+
 namespace platform {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -12,6 +16,12 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 
 Routine::~Routine() {
   if (handle) handle.destroy();
+}
+
+void* Routine::promise_type::operator new(std::size_t size) { return RecycledBlocks::Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  RecycledBlocks::Give(frame, size);
 }
 
 Routine::promise_type::~promise_type() {

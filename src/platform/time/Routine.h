@@ -82,6 +82,11 @@ class Routine {
     }
     ChildAwaiter await_transform(Routine&& child) noexcept;
 
+    // Frames are recycled by size: routines start and end all through a fight, and the heap
+    // is asked only when more run at once than ever before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     ~promise_type();
   };
 

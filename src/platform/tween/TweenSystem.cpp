@@ -8,6 +8,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Clock.h"
@@ -24,6 +25,10 @@ constexpr std::uint64_t kShakeSeed = 0x5eed7a11c0ffee01ull;
 enum class TweenKind { Value, ValueByName, Float, Move, Shake, Punch };
 
 struct TweenSystem::Tween {
+  // Tweens come and go with every hit and every menu move: their blocks are recycled.
+  static void* operator new(std::size_t size) { return RecycledBlocks::Take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { RecycledBlocks::Give(block, size); }
+
   TweenKind kind;
   std::uint32_t index = 0;
   std::uint32_t generation = 0;

@@ -1,7 +1,11 @@
 #pragma once
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/ui/Rect2D.h"
 #include "platform/ui/Alignment.h"
 
 namespace platform {
@@ -33,10 +37,36 @@ class HorizontalLayout : public Component {
   /// Width of the row with padding, in layout units.
   float PreferredWidth() const;
 
+ protected:
+  void OnEnable() override;
+
  private:
   void CollectChildren() const;
   float RowWidth() const;  // of `children`
   mutable std::vector<UiRect*> children;  // filled and emptied within one call
+
+  // What the last Arrange left: while all of it holds, arranging again would set every value
+  // to what it is, so it is skipped (the layout pass arranges every frame).
+  struct ChildState {
+    const Transform* transform = nullptr;
+    HandleId rect;  // empty: no rectangle
+    bool activeSelf = false, ignoreLayout = false, settled = false;
+    glm::vec2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, sizeDelta{0.f}, anchoredPosition{0.f};
+  };
+  struct Arranged {
+    bool valid = false;
+    Padding padding;
+    float spacing = 0.f;
+    Alignment childAlignment = Alignment::UpperLeft;
+    bool childControlHeight = false, fitWidthToChildren = false, ownSettled = false;
+    glm::vec2 ownSizeDelta{0.f};
+    Rect2D ownRect;
+    std::vector<ChildState> children;
+  };
+  static ChildState StateOf(const Transform& child);
+  bool StillArranged(const UiRect& own) const;
+  void RememberArranged(const UiRect& own);
+  Arranged arranged;
 };
 
 }  // namespace platform

@@ -29,6 +29,8 @@ UiRect* ScrollView::Viewport() const {
 
 void ScrollView::OnEnable() {
   if (UiRect* v = Viewport()) v->clipsChildren = true;
+  // Clamped in every layout pass from now on, wherever it stands.
+  GetTransform().MarkLayoutStale();
 }
 
 Rect2D ScrollView::ContentBounds() const {

@@ -27,6 +27,7 @@ void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
   // The same anchors again (a layout's every pass) place it where the read above did.
   if (SameBits(min, anchorMin) && SameBits(max, anchorMax)) return;
   ++sizeEpoch;
+  GetTransform().MarkLayoutStale();
   anchorMin = min;
   anchorMax = max;
   SetAnchoredPosition(keep);
@@ -34,7 +35,10 @@ void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
 
 void UiRect::SetPivot(glm::vec2 value) {
   const glm::vec2 keep = AnchoredPosition();
-  if (!SameBits(value, pivot)) ++sizeEpoch;
+  if (!SameBits(value, pivot)) {
+    ++sizeEpoch;
+    GetTransform().MarkLayoutStale();
+  }
   pivot = value;
   SetAnchoredPosition(keep);
 }
@@ -48,6 +52,7 @@ void UiRect::SetAnchoredPosition(glm::vec2 value) {
   Sync();
   // Synced, the Transform already stands at the anchor plus this very position.
   if (SameBits(value, anchoredPosition)) return;
+  GetTransform().MarkLayoutStale();
   anchoredPosition = value;
   writePending = true;
   SyncSelf();
@@ -57,6 +62,7 @@ void UiRect::SetSizeDelta(glm::vec2 value) {
   const glm::vec2 keep = AnchoredPosition();
   if (SameBits(value, sizeDelta)) return;
   ++sizeEpoch;
+  GetTransform().MarkLayoutStale();
   sizeDelta = value;
   SetAnchoredPosition(keep);
 }
@@ -143,6 +149,23 @@ void UiRect::Sync() {
   if (UiRect* parent = ParentRect(); parent && !(currentPass != 0 && parent->placedInPass == currentPass))
     parent->Sync();
   SyncSelf();
+}
+
+bool UiRect::Settled() const {
+  const glm::vec3 local = GetTransform().LocalPosition();
+  return synced && !writePending && SameBits(glm::vec2(local), written);
+}
+
+bool UiRect::PlacedAnew(const Rect2D& local) {
+  const bool same = placedOnce && SameBits(local.min, lastPlaced.min) && SameBits(local.max, lastPlaced.max);
+  placedOnce = true;
+  lastPlaced = local;
+  return !same;
+}
+
+void UiRect::OnDestroy() {
+  // The children were placed in this rectangle; without it they are placed by their own.
+  for (Transform* child : GetTransform().Children()) child->MarkLayoutStale();
 }
 
 UiRect::LayoutPass::LayoutPass() {

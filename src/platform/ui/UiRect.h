@@ -69,6 +69,14 @@ class UiRect : public Component {
   glm::vec2 SizeIn(glm::vec2 parentSize) const;
   /// LocalRect() of a rectangle `size` big.
   Rect2D RectOfSize(glm::vec2 size) const;
+  /// True while the Transform stands where this rectangle last put it and no new anchored
+  /// position waits: a Sync now would write what is there.
+  bool Settled() const;
+  /// The anchored position as last set or adopted, without syncing first.
+  glm::vec2 AnchoredPositionAsSet() const { return anchoredPosition; }
+  /// The layout pass's own: records `local` as where this rectangle was placed; true unless
+  /// the last pass placed it exactly so (its children must then be placed in it again).
+  bool PlacedAnew(const Rect2D& local);
 
   /// True: pointers only reach children where they are inside this rectangle too (a scroll
   /// view's viewport clips its content).
@@ -92,6 +100,9 @@ class UiRect : public Component {
     std::uint64_t previous;
   };
 
+ protected:
+  void OnDestroy() override;
+
  private:
   friend class Canvas;
   glm::vec2 AnchorPointIn(const Rect2D& parentRect) const;
@@ -109,6 +120,8 @@ class UiRect : public Component {
   bool writePending = false;  // the anchored position was set and wins over the Transform
   Ref<Canvas> ownCanvas;      // set by a Canvas on this object
   std::uint64_t placedInPass = 0;  // the layout pass that last placed it
+  Rect2D lastPlaced;               // PlacedAnew's record
+  bool placedOnce = false;
   static inline std::uint64_t currentPass = 0;  // 0: none under way
   static inline std::uint64_t sizeEpoch = 0;    // counts changes of anything a size depends on
   struct SizeMemo {

@@ -54,34 +54,50 @@ struct PlacedRect {
 };
 
 // Parents before children, so each child anchors to the rectangle its parent just got instead
-// of placing the whole chain above it again.
-void LayOut(const Transform& t, const PlacedRect* parent) {
+// of placing the whole chain above it again. Only stale objects (Transform::LayoutStale) are
+// looked at, and the children of a rectangle placed anew (`force`): nothing else can have
+// moved since the last pass. Returns whether the object stays stale for the next pass.
+bool LayOut(Transform& t, const PlacedRect* parent, bool force) {
   SceneObject& o = t.Object();
-  if (!o.ActiveInHierarchy()) return;
+  if (!o.ActiveInHierarchy() || !(force || t.LayoutStale())) return false;
+  t.WatchForLayout();
   UiRect* r = o.GetComponent<UiRect>();
   const bool handed = r && parent && r->ParentRect() == parent->rect;
   if (handed)
     r->SyncSelfIn(&parent->local);
   else if (r)
     r->Sync();
+  // Layouts and scroll views run in every pass: their fields change with no one told.
+  bool runsEveryPass = false;
   // By index, as a pass over the object's components that nothing here adds to.
   const auto& components = o.Components();
   for (std::size_t i = 0; i < components.size(); ++i)
-    if (auto* layout = ComponentCast::To<HorizontalLayout>(components[i].get());
-        layout && !layout->IsDestroying() && layout->Enabled())
-      layout->Arrange();
+    if (auto* layout = ComponentCast::To<HorizontalLayout>(components[i].get()); layout && !layout->IsDestroying()) {
+      runsEveryPass = true;
+      if (layout->Enabled()) layout->Arrange();
+    }
   PlacedRect placed{};
+  bool childrenAnew = force;
   if (r) {
     // After the layouts: one may have sized its own rectangle to its row.
     placed.rect = r;
     placed.size = handed ? r->SizeIn(parent->size) : r->Size();
     placed.local = r->RectOfSize(placed.size);
+    childrenAnew = r->PlacedAnew(placed.local);
   }
-  for (const Transform* child : t.Children()) LayOut(*child, r ? &placed : nullptr);
+  for (Transform* child : t.Children()) LayOut(*child, r ? &placed : nullptr, childrenAnew);
   // Content sizes are final only once the children are laid out.
   for (std::size_t i = 0; i < components.size(); ++i)
-    if (auto* view = ComponentCast::To<ScrollView>(components[i].get()); view && !view->IsDestroying() && view->Enabled())
-      view->ClampContent();
+    if (auto* view = ComponentCast::To<ScrollView>(components[i].get()); view && !view->IsDestroying()) {
+      runsEveryPass = true;
+      if (view->Enabled()) view->ClampContent();
+    }
+  // Stale still if something under it was marked after its own look (a scroll view's clamp).
+  bool stale = runsEveryPass;
+  for (const Transform* child : t.Children())
+    stale = stale || (child->LayoutStale() && child->Object().ActiveInHierarchy());
+  t.SetLayoutStale(stale);
+  return stale;
 }
 
 bool InsideClippingAncestors(const SceneObject& object, glm::vec2 screen) {
@@ -128,7 +144,15 @@ void UiSystem::UpdateLayout() {
   laidOut.clear();
   for (HandleId id : canvases)
     if (auto* c = static_cast<Canvas*>(HandleTable::Resolve(id)); LaidOutAsRoot(*c)) laidOut.push_back(c);
-  for (Canvas* c : laidOut) LayOut(c->GetTransform(), nullptr);
+  for (Canvas* c : laidOut) {
+    // A root is always looked at (its size follows the screen); a canvas that was not laid
+    // out as a root in the last pass is laid out whole.
+    const bool whole = std::find(lastRoots.begin(), lastRoots.end(), c->Id()) == lastRoots.end();
+    c->GetTransform().MarkLayoutStale();
+    LayOut(c->GetTransform(), nullptr, whole);
+  }
+  lastRoots.clear();
+  for (Canvas* c : laidOut) lastRoots.push_back(c->Id());
   laidOut.clear();
 }
 

@@ -80,6 +80,7 @@ class UiSystem : public SceneService {
   // copied would be pointed into the copy.
   std::vector<HandleId> canvases;
   std::vector<Canvas*> laidOut;       // within UpdateLayout
+  std::vector<HandleId> lastRoots;    // the canvases the last UpdateLayout laid out
 };
 
 }  // namespace platform
