@@ -49,6 +49,18 @@ const GameOptions::Info* GameOptions::Find(std::string_view key) {
   return nullptr;
 }
 
+namespace {
+// The option `key` names when it is of the wanted sort (a name when `text`, else a number);
+// otherwise the caller's mistake is logged.
+const GameOptions::Info* FindSort(std::string_view key, bool text) {
+  const GameOptions::Info* info = GameOptions::Find(key);
+  if (info && IsText(info->kind) == text) return info;
+  platform::Log::Write("options: " + platform::Log::Excerpt(key) +
+                       (text ? " is not a name option" : " is not a number option"));
+  return nullptr;
+}
+}  // namespace
+
 bool GameOptions::Accepts(const Info& info, std::string_view text) {
   if (text.empty()) return true;
   // What the input layer lets the player choose: Enter, Escape and F11 keep their meaning, and
@@ -62,11 +74,8 @@ bool GameOptions::Accepts(const Info& info, std::string_view text) {
 }
 
 int GameOptions::Int(const platform::Settings& store, std::string_view key) {
-  const Info* info = Find(key);
-  if (!info || IsText(info->kind)) {
-    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a number option");
-    return 0;
-  }
+  const Info* info = FindSort(key, false);
+  if (!info) return 0;
   const int value = store.GetInt(key, info->defaultValue);
   if (InRange(*info, value)) return value;
   store.LogUnusable(key, "holds " + std::to_string(value) + ", outside " + Range(*info));
@@ -74,11 +83,8 @@ int GameOptions::Int(const platform::Settings& store, std::string_view key) {
 }
 
 std::string GameOptions::Text(const platform::Settings& store, std::string_view key) {
-  const Info* info = Find(key);
-  if (!info || !IsText(info->kind)) {
-    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a name option");
-    return {};
-  }
+  const Info* info = FindSort(key, true);
+  if (!info) return {};
   std::string value = store.GetString(key, "");
   if (Accepts(*info, value)) return value;
   store.LogUnusable(key, "holds " + platform::Log::Excerpt(value) + ", not a name this option takes");
@@ -99,11 +105,8 @@ bool GameOptions::Write(platform::Settings& store, const Info& info, int number,
 }
 
 bool GameOptions::SetInt(platform::Settings& store, std::string_view key, int value) {
-  const Info* info = Find(key);
-  if (!info || IsText(info->kind)) {
-    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a number option");
-    return false;
-  }
+  const Info* info = FindSort(key, false);
+  if (!info) return false;
   if (!InRange(*info, value)) {
     platform::Log::Write("options: " + std::string(info->key) + " takes " + Range(*info) + ", not " +
                          std::to_string(value));
@@ -113,11 +116,8 @@ bool GameOptions::SetInt(platform::Settings& store, std::string_view key, int va
 }
 
 bool GameOptions::SetText(platform::Settings& store, std::string_view key, std::string_view value) {
-  const Info* info = Find(key);
-  if (!info || !IsText(info->kind)) {
-    platform::Log::Write("options: " + platform::Log::Excerpt(key) + " is not a name option");
-    return false;
-  }
+  const Info* info = FindSort(key, true);
+  if (!info) return false;
   if (!Accepts(*info, value)) {
     platform::Log::Write("options: " + std::string(info->key) + " cannot take " + platform::Log::Excerpt(value));
     return false;
