@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -73,6 +74,33 @@ bool GameOptions::Accepts(const Info& info, std::string_view text) {
   return platform::Input::KeyFromName(text, key) && !platform::Input::IsReservedKey(key);
 }
 
+namespace {
+// "a, b and c", or with `last` ", " a plain list.
+std::string Listed(const std::vector<std::string_view>& names, std::string_view last) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? last : ", ";
+    out += names[i];
+  }
+  return out;
+}
+}  // namespace
+
+std::string GameOptions::Choices(const Info& info) {
+  // Named from the input layer's own lists, so the message follows what it lets the player choose.
+  std::vector<std::string_view> names;
+  if (info.kind == Kind::PadButton) {
+    for (int i = 0; i < platform::kPadButtonCount; ++i)
+      if (const auto name = platform::Input::PadButtonName(static_cast<platform::PadButton>(i)); Accepts(info, name))
+        names.push_back(name);
+    return "a gamepad button (" + Listed(names, ", ") + ")";
+  }
+  for (int i = 1; i < platform::kKeyCount; ++i)
+    if (const auto key = static_cast<platform::Key>(i); platform::Input::IsReservedKey(key))
+      names.push_back(platform::Input::KeyName(key));
+  return "a key name other than " + Listed(names, " and ");
+}
+
 int GameOptions::Int(const platform::Settings& store, std::string_view key) {
   const Info* info = FindSort(key, false);
   if (!info) return 0;
@@ -130,10 +158,7 @@ std::string GameOptions::CheckWord(std::string_view key, std::string_view word) 
   if (!info) return "no option is called " + platform::Log::Excerpt(key);
   if (IsText(info->kind)) {
     if (Accepts(*info, word == "default" ? std::string_view() : word)) return {};
-    return std::string(info->key) + " takes " +
-           (info->kind == Kind::PadButton ? "a gamepad button (a, b, x, y, leftshoulder, rightshoulder)"
-                                          : "a key name other than enter, escape and f11") +
-           " or default, not " + platform::Log::Excerpt(word);
+    return std::string(info->key) + " takes " + Choices(*info) + " or default, not " + platform::Log::Excerpt(word);
   }
   int value = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);

@@ -90,6 +90,7 @@ class GameOptions {
 
  private:
   static bool Accepts(const Info& info, std::string_view text);
+  static std::string Choices(const Info& info);
   static bool Write(platform::Settings& store, const Info& info, int number, std::string_view text);
 };
 

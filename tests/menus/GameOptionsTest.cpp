@@ -213,9 +213,9 @@ TEST_F(GameOptionsTest, ScriptWordsSetOptionsOrSayWhy) {
                         Case{GameOptions::ControlsSize, "", false, "whole number"},
                         Case{GameOptions::KeyAttack, "k", true, ""},
                         Case{GameOptions::KeyAttack, "default", true, ""},
-                        Case{GameOptions::KeyAttack, "escape", false, "key name"},
+                        Case{GameOptions::KeyAttack, "escape", false, "a key name other than enter, escape and f11 or"},
                         Case{GameOptions::PadAttack, "b", true, ""},
-                        Case{GameOptions::PadAttack, "k", false, "gamepad button"},
+                        Case{GameOptions::PadAttack, "k", false, "a gamepad button (a, b, x, y, leftshoulder, rightshoulder) or"},
                         Case{"OptionNope", "1", false, "no option"},
                         Case{"Coins", "1", false, "no option"}}) {
     SCOPED_TRACE(std::string(c.key) + " " + c.word);

@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
 enum AxisIndex { kHorizontal, kVertical, kAxisCount };
 
 constexpr std::array<std::string_view, kKeyActionCount> kActionNames = {"up", "down", "left", "right", "attack"};
-constexpr std::array<std::string_view, 7> kPadButtonNames = {"a", "b", "x", "y", "leftshoulder", "rightshoulder",
+constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {"a", "b", "x", "y", "leftshoulder", "rightshoulder",
                                                              "start"};
 
 using KeySet = std::bitset<kKeyCount>;

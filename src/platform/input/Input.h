@@ -22,6 +22,7 @@ inline constexpr int kKeyActionCount = 5;
 /// Gamepad buttons the attack can be chosen for ("a", "b", "x", "y", "leftshoulder",
 /// "rightshoulder"); Start keeps its own meaning.
 enum class PadButton : std::uint8_t { A, B, X, Y, LeftShoulder, RightShoulder, Start };
+inline constexpr int kPadButtonCount = 7;
 
 /// The engine-wide state of the keyboard, the named axes, the pointers (mouse and fingers)
 /// and the screen size, as game code and the UI dispatch read it.
