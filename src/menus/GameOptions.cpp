@@ -153,29 +153,33 @@ bool GameOptions::SetText(platform::Settings& store, std::string_view key, std::
   return Write(store, *info, 0, value);
 }
 
-std::string GameOptions::CheckWord(std::string_view key, std::string_view word) {
-  const Info* info = Find(key);
-  if (!info) return "no option is called " + platform::Log::Excerpt(key);
-  if (IsText(info->kind)) {
-    if (Accepts(*info, word == "default" ? std::string_view() : word)) return {};
-    return std::string(info->key) + " takes " + Choices(*info) + " or default, not " + platform::Log::Excerpt(word);
+GameOptions::Word GameOptions::ReadWord(std::string_view key, std::string_view word) {
+  Word read;
+  read.info = Find(key);
+  if (!read.info) {
+    read.error = "no option is called " + platform::Log::Excerpt(key);
+    return read;
   }
-  int value = 0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !InRange(*info, value))
-    return std::string(info->key) + " takes a whole number " + Range(*info) + ", not " + platform::Log::Excerpt(word);
-  return {};
+  const Info& info = *read.info;
+  if (IsText(info.kind)) {
+    read.name = word == "default" ? std::string_view() : word;
+    if (!Accepts(info, read.name))
+      read.error = std::string(info.key) + " takes " + Choices(info) + " or default, not " + platform::Log::Excerpt(word);
+    return read;
+  }
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), read.number);
+  if (ec != std::errc() || end != word.data() + word.size() || !InRange(info, read.number))
+    read.error = std::string(info.key) + " takes a whole number " + Range(info) + ", not " + platform::Log::Excerpt(word);
+  return read;
 }
+
+std::string GameOptions::CheckWord(std::string_view key, std::string_view word) { return ReadWord(key, word).error; }
 
 bool GameOptions::SetFromText(platform::Settings& store, std::string_view key, std::string_view word,
                               std::string& error) {
-  error = CheckWord(key, word);
-  if (!error.empty()) return false;
-  const Info& info = *Find(key);
-  if (IsText(info.kind)) return SetText(store, key, word == "default" ? std::string_view() : word);
-  int value = 0;
-  std::from_chars(word.data(), word.data() + word.size(), value);
-  return SetInt(store, key, value);
+  const Word read = ReadWord(key, word);
+  error = read.error;
+  return error.empty() && Write(store, *read.info, read.number, read.name);
 }
 
 void GameOptions::ResetToDefaults(platform::Settings& store) {

@@ -91,6 +91,14 @@ class GameOptions {
  private:
   static bool Accepts(const Info& info, std::string_view text);
   static std::string Choices(const Info& info);
+  // A script word read for an option: the value it sets, or what is wrong with it.
+  struct Word {
+    const Info* info = nullptr;
+    int number = 0;
+    std::string_view name;  // text options; "" for "default"
+    std::string error;
+  };
+  static Word ReadWord(std::string_view key, std::string_view word);
   static bool Write(platform::Settings& store, const Info& info, int number, std::string_view text);
 };
 
