@@ -1,5 +1,6 @@
 #include "menus/GameOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -200,6 +201,56 @@ void GameOptions::ResetToDefaults(platform::Settings& store) {
 bool GameOptions::AllDefault(const platform::Settings& store) {
   for (const Info& info : kOptions)
     if (IsText(info.kind) ? !Text(store, info.key).empty() : Int(store, info.key) != info.defaultValue) return false;
+  return true;
+}
+
+namespace {
+struct KeyOption {
+  platform::KeyAction action;
+  const char* key;
+};
+constexpr std::array<KeyOption, platform::kKeyActionCount> kKeyOptions = {{
+    {platform::KeyAction::Up, GameOptions::KeyUp},
+    {platform::KeyAction::Down, GameOptions::KeyDown},
+    {platform::KeyAction::Left, GameOptions::KeyLeft},
+    {platform::KeyAction::Right, GameOptions::KeyRight},
+    {platform::KeyAction::Attack, GameOptions::KeyAttack},
+}};
+}  // namespace
+
+void GameOptions::ApplyKeys(const platform::Settings& store) {
+  // From the defaults up, so a key the store no longer names lets go of its action.
+  platform::Input::ResetKeyBindings();
+  for (const KeyOption& option : kKeyOptions) {
+    const std::string name = Text(store, option.key);
+    platform::Key key = platform::Key::None;
+    if (name.empty() || !platform::Input::KeyFromName(name, key)) continue;
+    // Two rows naming one key (a file edited by hand): the later action has it, as if chosen last.
+    if (!platform::Input::BindKey(option.action, key))
+      platform::Log::Write("options: " + name + " cannot be chosen for " +
+                           std::string(platform::Input::ActionName(option.action)));
+  }
+  platform::PadButton button = platform::PadButton::A;
+  const std::string pad = Text(store, PadAttack);
+  if (pad.empty() || !platform::Input::PadButtonFromName(pad, button)) button = platform::PadButton::A;
+  platform::Input::SetPadAttackButton(button);
+}
+
+bool GameOptions::ChooseKey(platform::Settings& store, std::string_view key, std::string_view name) {
+  const auto option = std::find_if(kKeyOptions.begin(), kKeyOptions.end(),
+                                   [key](const KeyOption& o) { return key == o.key; });
+  platform::Key chosen = platform::Key::None;
+  if (option == kKeyOptions.end() || !platform::Input::KeyFromName(name, chosen)) return SetText(store, key, name);
+  // The input layer decides which action gives the key up; the options store what it did.
+  ApplyKeys(store);
+  std::array<platform::Key, kKeyOptions.size()> before{};
+  for (std::size_t i = 0; i < kKeyOptions.size(); ++i) before[i] = platform::Input::BoundKey(kKeyOptions[i].action);
+  if (!platform::Input::BindKey(option->action, chosen)) return SetText(store, key, name);
+  for (std::size_t i = 0; i < kKeyOptions.size(); ++i) {
+    const platform::Key now = platform::Input::BoundKey(kKeyOptions[i].action);
+    if (now != before[i])
+      SetText(store, kKeyOptions[i].key, now == platform::Key::None ? std::string_view() : platform::Input::KeyName(now));
+  }
   return true;
 }
 

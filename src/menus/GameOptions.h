@@ -84,6 +84,14 @@ class GameOptions {
   /// True when every option reads its default.
   static bool AllDefault(const platform::Settings& store);
 
+  /// Puts the key options and the gamepad's attack button into effect in the input layer, from
+  /// its default keys up.
+  static void ApplyKeys(const platform::Settings& store);
+  /// The player chooses keyboard key `name` for key option `key`: the input layer binds it, and
+  /// an action that had the key gives it up there and gets its defaults back in the store too.
+  /// Another option, or a name that is not a key, is set as SetText sets it. True when stored.
+  static bool ChooseKey(platform::Settings& store, std::string_view key, std::string_view name);
+
   /// Puts the hearing options into effect in `scene`: the effects and music volumes on its
   /// sound players' mixes. The sound switch stays above them: off is silent at any volume.
   static void ApplyHearing(const platform::Settings& store, platform::Scene& scene);

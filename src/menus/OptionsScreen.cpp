@@ -206,13 +206,10 @@ void OptionsScreen::OnUpdate() {
 void OptionsScreen::TakeKey(const std::string& name) {
   const std::string key = capturing;
   StopCapture();
-  if (GameOptions::Find(key)->kind == Kind::KeyName) {
-    // A key does one thing: the action that had it goes back to its own defaults.
-    for (const GameOptions::Info& other : GameOptions::All())
-      if (other.kind == Kind::KeyName && key != other.key && GameOptions::Text(Store(), other.key) == name)
-        GameOptions::SetText(Store(), other.key, "");
-  }
-  GameOptions::SetText(Store(), key, name);
+  if (GameOptions::Find(key)->kind == Kind::KeyName)
+    GameOptions::ChooseKey(Store(), key, name);  // a key does one thing: another action that had it lets go
+  else
+    GameOptions::SetText(Store(), key, name);
   Changed();
 }
 
