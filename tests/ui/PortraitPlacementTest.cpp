@@ -46,4 +46,28 @@ TEST_F(PortraitPlacementTest, AnObjectSwapsPlacesAsTheScreenTurnsAndKeepsItsOwnF
   }
 }
 
+// The turn is seen once, while the object is away: coming back, it still takes the placement of
+// the screen as it stands, and the next turn moves it again.
+TEST_F(PortraitPlacementTest, AnObjectAwayWhileTheScreenTurnsTakesItsPlaceOnComingBack) {
+  Canvas& canvas = *canvasObject->GetComponent<Canvas>();
+  canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+  UiRect& r = MakeRect("Away", {100, 40}, {-20, 0}, nullptr, {1.f, 0.5f}, {1.f, 0.5f});
+  r.Object().AddComponent<PortraitPlacement>().portrait = {.anchorMin = {0.5f, 0.f}, .anchorMax = {0.5f, 0.f},
+                                                           .pivot = {0.5f, 0.f}, .position = {0.f, 20.f},
+                                                           .sizeDelta = {100.f, 40.f}};
+  Frames(1);
+  r.Object().SetActive(false);
+  canvas.screenSize = {600, 800};
+  Frames(2);
+  r.Object().SetActive(true);
+  Frames(1);
+  ASSERT_TRUE(r.ScreenRect());
+  EXPECT_NEAR(r.ScreenRect()->min.x, 250.f, 1e-3f);
+  EXPECT_NEAR(r.ScreenRect()->min.y, 20.f, 1e-3f);
+  canvas.screenSize = {800, 600};
+  Frames(1);
+  EXPECT_NEAR(r.ScreenRect()->min.x, 680.f, 1e-3f);
+  EXPECT_NEAR(r.ScreenRect()->min.y, 280.f, 1e-3f);
+}
+
 }  // namespace

@@ -1,11 +1,18 @@
 #include "platform/ui/PortraitPlacement.h"
 
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
+
+void PortraitPlacement::OnEnable() {
+  Apply();
+  GetScene().Service<UiSystem>().Register(*this);
+}
 
 void PortraitPlacement::Apply() {
   UiRect* rect = Object().GetComponent<UiRect>();

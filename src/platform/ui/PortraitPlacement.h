@@ -7,7 +7,9 @@ namespace platform {
 
 /// Where an interface object stands on a portrait screen (taller than wide), where a
 /// landscape row would not fit: it keeps the object's own placement for landscape and swaps
-/// between the two whenever its canvas's screen turns (checked as it is enabled and every frame).
+/// between the two whenever its canvas's screen turns: it looks as it is enabled, and the UI
+/// system has it look again in the next frame and whenever a screen of the scene turns (after
+/// the frame's pointer dispatch, so the frame's second layout pass places it); not otherwise.
 class PortraitPlacement : public Component {
  public:
   struct Placement {
@@ -19,12 +21,13 @@ class PortraitPlacement : public Component {
   /// True when a screen of `pixels` is laid out in portrait.
   static bool IsPortrait(glm::vec2 pixels) { return pixels.y > pixels.x; }
 
+  /// Takes the placement of its canvas's screen as it stands now (nothing when it already has).
+  void Apply();
+
  protected:
-  void OnEnable() override { Apply(); }
-  void OnUpdate() override { Apply(); }
+  void OnEnable() override;
 
  private:
-  void Apply();
   Placement landscape;
   bool taken = false;     // `landscape` holds the object's own placement
   bool inPortrait = false;

@@ -12,6 +12,7 @@
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/PortraitPlacement.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiRect.h"
 
@@ -119,12 +120,35 @@ void UiSystem::Step(FrameStep step) {
     if (const glm::vec2 wheel = Input::FrameScroll(); wheel != glm::vec2(0.f))
       for (const PointerSample& p : Input::Pointers())
         if (p.pointerId == Input::kMousePointer) Scroll(p.position, wheel);
+    FollowTurns();
   } else if (step == FrameStep::Late) {
     UpdateLayout();
   }
 }
 
 void UiSystem::Register(Canvas& canvas) { canvases.push_back(canvas.Id()); }
+
+void UiSystem::Register(PortraitPlacement& placement) {
+  if (std::find(placements.begin(), placements.end(), placement.Id()) == placements.end())
+    placements.push_back(placement.Id());
+  // The screen may turn back before the next look: the newcomer looks then whatever it sees.
+  upright.clear();
+}
+
+void UiSystem::FollowTurns() {
+  // One look at each screen a frame; the placements are walked only when one has turned, a
+  // canvas came or went or a placement was enabled, instead of each looking every frame.
+  uprightNow.clear();
+  uprightNow.push_back(PortraitPlacement::IsPortrait(Input::ScreenSize()));
+  for (HandleId id : canvases)
+    if (const auto* c = static_cast<const Canvas*>(HandleTable::Resolve(id)))
+      uprightNow.push_back(PortraitPlacement::IsPortrait(c->ScreenSize()));
+  if (uprightNow == upright) return;
+  upright.swap(uprightNow);
+  std::erase_if(placements, [](HandleId p) { return HandleTable::Resolve(p) == nullptr; });
+  for (HandleId id : placements)
+    if (auto* p = static_cast<PortraitPlacement*>(HandleTable::Resolve(id)); p->IsActiveAndEnabled()) p->Apply();
+}
 
 bool UiSystem::LaidOutAsRoot(const Canvas& canvas) {
   // What a walk from the roots would stop at: the first canvas of an active object, enabled,

@@ -15,6 +15,7 @@ namespace platform {
 class Canvas;
 class Component;
 class Graphic;
+class PortraitPlacement;
 class SceneObject;
 
 /// The user interface of one scene: the layout pass and the pointer dispatch. Made by the
@@ -31,6 +32,9 @@ class UiSystem : public SceneService {
   void UpdateLayout();
   /// Every canvas of the scene registers itself when it is created.
   void Register(Canvas& canvas);
+  /// Every portrait placement registers as it is enabled (again is fine): it is told to look at
+  /// its screen in the next UiDispatch step (after the pointers) and then when a screen turns.
+  void Register(PortraitPlacement& placement);
   /// Root screen-space canvases that draw, in draw order (sortOrder, then hierarchy).
   std::vector<Canvas*> LiveCanvases() const;
   /// Active, enabled graphics of the live canvases, first drawn first.
@@ -74,6 +78,7 @@ class UiSystem : public SceneService {
   void Release(Track& track);
 
   static bool LaidOutAsRoot(const Canvas& canvas);
+  void FollowTurns();
 
   std::map<int, Track> tracks;  // nodes stay put while handlers run
   // Registered; destroyed ones read empty. Plain ids: a Ref copied while a template is
@@ -81,6 +86,10 @@ class UiSystem : public SceneService {
   std::vector<HandleId> canvases;
   std::vector<Canvas*> laidOut;       // within UpdateLayout
   std::vector<HandleId> lastRoots;    // the canvases the last UpdateLayout laid out
+  std::vector<HandleId> placements;   // registered portrait placements
+  // Whether each screen (the input's, then each registered canvas's) was upright at the last
+  // look, and the scratch of the present look.
+  std::vector<bool> upright, uprightNow;
 };
 
 }  // namespace platform
