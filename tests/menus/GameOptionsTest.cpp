@@ -1,21 +1,18 @@
 #include "menus/GameOptions.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
+#include "storage/SettingsFileFixture.h"
 
 using NALVEX::Gumbrawl::GameOptions;
 using platform::Settings;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,53 +22,26 @@ const std::map<std::string, std::string> kGameRows = {
     {"OutfitIndex", "3"},       {"PropIndex", "4"},            {"Coins", "2600"},
     {"UnlockedOutfits", "'1|0|0|1'"}, {"UnlockedProps", "'1|1'"}, {"Sound", "0"}};
 
-class GameOptionsTest : public ::testing::Test {
+class GameOptionsTest : public SettingsFileFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gumbrawl-options-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
   void TearDown() override {
     store.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    SettingsFileFixture::TearDown();
   }
 
-  void Exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-  }
   // Seeds a file with the nine game keys and `rows` (key -> SQL literal), then opens it.
   void OpenWith(const std::map<std::string, std::string>& rows) {
-    Exec("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+    ExecSql(File(), "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
     for (const auto* set : {&kGameRows, &rows})
-      for (const auto& [key, literal] : *set) Exec("INSERT INTO settings VALUES('" + key + "', " + literal + ")");
+      for (const auto& [key, literal] : *set)
+        ExecSql(File(), "INSERT INTO settings VALUES('" + key + "', " + literal + ")");
     store = Settings::Open(dir);
   }
   // What the file holds now, read by another connection: key -> "type:quoted value".
   std::map<std::string, std::string> FileRows() {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open((dir / "settings.db").c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT key, typeof(value) || ':' || quote(value) FROM settings", -1, &statement,
-                           nullptr) == SQLITE_OK)
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        rows[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    return QueryPairs(File(), "SELECT key, typeof(value) || ':' || quote(value) FROM settings");
   }
 
-  fs::path dir;
   std::unique_ptr<Settings> store;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/storage/Settings.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "storage/SettingsFileFixture.h"
 
 namespace {
 
@@ -84,32 +84,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-// Raw SQL against a file, bypassing Settings, to build odd files and inspect what was written.
-void ExecSql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::map<std::string, std::string> QueryPairs(const fs::path& file, const char* sql) {
-  std::map<std::string, std::string> result;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
-    while (sqlite3_step(statement) == SQLITE_ROW)
-      result[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
-          reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return result;
-}
-
 // Runs `body` in a forked child and returns its exit status (-1 if it did not exit normally).
 // The child ends with _exit, so only what `body` itself destroys runs any destructor.
 int RunInChild(const std::function<int()>& body) {
@@ -141,20 +115,8 @@ class ScopedEnv {
   std::optional<std::string> previous;
 };
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public SettingsFileFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gumbrawl-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  fs::path File() const { return dir / "settings.db"; }
-
   // Every file in the folder whose name marks it as moved aside, by name.
   std::vector<std::string> CorruptNames() const {
     std::vector<std::string> names;
@@ -165,8 +127,6 @@ class SettingsFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path dir;
 };
 
 TEST(SettingsTest, AbsentKeysGiveDefaults) {
