@@ -165,7 +165,7 @@ void DrawSubMesh(const GpuResources::MeshBuffers& buffers, const SubMesh& sub) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit)
+SceneDrawer::SceneDrawer(GpuResources& resources, QuadBatch& quads, UnlitProgram& unlit)
     : resources(resources), quads(quads), unlit(unlit) {}
 
 SceneDrawer::~SceneDrawer() {
@@ -362,14 +362,12 @@ void SceneDrawer::DrawShadows(const RenderView& view, RenderStats& stats) {
     const glm::vec3 u = along * (s.radius + reach * 0.5f), v = side * s.radius;
     quads.Add({c - u - v, c + u - v, c + u + v, c - u + v}, kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   }
-  unlit.Use();
-  unlit.Set("uMatrix", view.viewProjection);
-  unlit.Set("uTexture", 0);
+  unlit.Begin(view.viewProjection);
   glDisable(GL_CULL_FACE);
   // The shadow sits on the ground it is drawn over; pulled towards the camera, it never flickers.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -4.f);
-  stats.shadows += quads.Flush(shadowTexture);
+  stats.shadows += unlit.Flush(quads, shadowTexture);
   ++stats.drawCalls;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -390,11 +388,9 @@ void SceneDrawer::DrawParticles(Scene& scene, const RenderView& view, RenderStat
     }
   }
   if (quads.Empty()) return;
-  unlit.Use();
-  unlit.Set("uMatrix", view.viewProjection);
-  unlit.Set("uTexture", 0);
+  unlit.Begin(view.viewProjection);
   glDisable(GL_CULL_FACE);
-  stats.particles += quads.Flush(particleTexture);
+  stats.particles += unlit.Flush(quads, particleTexture);
   ++stats.drawCalls;
   glEnable(GL_CULL_FACE);
 }

@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/UnlitProgram.h"
 #include "platform/backends/desktop/RenderView.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ class SceneDrawer {
   /// The material float that asks for (or, at 0, refuses) a blob shadow.
   static constexpr const char* kBlobShadowProperty = "_BlobShadow";
 
-  SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit);
+  SceneDrawer(GpuResources& resources, QuadBatch& quads, UnlitProgram& unlit);
   ~SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
@@ -97,7 +98,7 @@ class SceneDrawer {
 
   GpuResources& resources;
   QuadBatch& quads;
-  GlProgram& unlit;
+  UnlitProgram& unlit;
   GlProgram lit[3];  // plain, textured, textured per vertex
   GlProgram flat;
   const GlProgram* current = nullptr;
