@@ -17,6 +17,7 @@ namespace platform {
 
 class GpuResources;
 class Material;
+class Mesh;
 class QuadBatch;
 class Renderer;
 class Texture;
@@ -95,6 +96,8 @@ class SceneDrawer {
   /// Puts `renderer`'s bent shape into its mesh's buffers unless they hold it already: fighters
   /// share meshes, so the buffers hold whichever was written last.
   void UploadSkin(const Renderer& renderer);
+  /// The build of `renderer`'s mesh drawn this frame: the coarsest its size on screen allows.
+  const std::shared_ptr<const Mesh>& Drawn(const Renderer& renderer) const;
 
   GpuResources& resources;
   QuadBatch& quads;
@@ -102,6 +105,7 @@ class SceneDrawer {
   GlProgram lit[3];  // plain, textured, textured per vertex
   GlProgram flat;
   const GlProgram* current = nullptr;
+  const RenderView* frameView = nullptr;  // the view of the frame being drawn
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
   struct BentShape {
