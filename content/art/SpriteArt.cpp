@@ -204,11 +204,6 @@ Sprites FixedSprites() {
       }
     Register(out, c, SpriteArt::kVignette);
   }
-  {
-    PixelCanvas c(4, 64, kClear);
-    c.VerticalGradient(kWhite, {255, 255, 255, 0});
-    Register(out, c, SpriteArt::kFade);
-  }
   {  // a speaker with waves, and the same crossed out
     PixelCanvas on(64, 64, kClear);
     on.Ring({36, 32}, 14.f, 18.f, kWhite);

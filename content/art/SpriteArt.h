@@ -36,8 +36,6 @@ class SpriteArt {
   static constexpr const char* kFighterLeft = "FighterSilhouetteLeft";
   /// Clear in the middle, darkening towards the edges: a spotlight over the scene.
   static constexpr const char* kVignette = "Vignette";
-  /// A vertical fade from white (bottom) to clear (top), for glows and backdrops.
-  static constexpr const char* kFade = "Fade";
   static constexpr const char* kSoundOn = "SoundOn";
   static constexpr const char* kSoundOff = "SoundOff";
   static constexpr const char* kIndicator = "Indicator";

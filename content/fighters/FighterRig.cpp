@@ -1,5 +1,7 @@
 #include "fighters/FighterRig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include <glm/geometric.hpp>
@@ -47,21 +49,56 @@ void Append(Mesh::Def& def, const Mesh& part, float lift, float v0, float v1) {
   def.subMeshes.push_back({start, static_cast<std::uint32_t>(part.Indices().size())});
 }
 
+// Every part is built twice: finely for close-ups (the wardrobe), and coarsely for a fighter
+// seen across the arena, where the fine build's triangles would cost a software rasteriser
+// more than they show. A build keeps `share` of the fine build's segments.
+struct Detail {
+  float share;
+  int Of(int segments, int least) const {
+    return std::max(least, static_cast<int>(std::lround(static_cast<float>(segments) * share)));
+  }
+};
+constexpr Detail kFine{1.f}, kCoarse{0.6f};
+// A fighter standing shorter than this on screen is drawn coarsely; each part switches at its
+// own share of that height, so all of a fighter switches at once.
+constexpr float kCoarseBelowPixels = 420.f;
+constexpr float kFighterHeight = kHeadCentre + kHeadRadius;
+
+// The fine build of `make(kFine)`, with `make(kCoarse)` as its coarser build.
+template <class Make>
+std::shared_ptr<const Mesh> TwoBuilds(Make make) {
+  Mesh::Def fine = make(kFine);
+  std::shared_ptr<const Mesh> coarse = Mesh::Create(make(kCoarse));
+  float lo = fine.positions.front().y, hi = lo;
+  for (const glm::vec3& p : fine.positions) {
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+  }
+  fine.coarser = std::move(coarse);
+  fine.coarserBelowPixels = kCoarseBelowPixels * (hi - lo) / kFighterHeight;
+  return Mesh::Create(std::move(fine));
+}
+
+Mesh::Def DefOf(const Mesh& mesh) {
+  return {.name = mesh.Name(), .positions = mesh.Positions(), .normals = mesh.Normals(), .uvs = mesh.Uvs(),
+          .indices = mesh.Indices()};
+}
+
 const std::shared_ptr<const Mesh>& BodyMesh() {
-  static const std::shared_ptr<const Mesh> mesh = [] {
+  static const std::shared_ptr<const Mesh> mesh = TwoBuilds([](Detail d) {
     Mesh::Def def{.name = "FighterBody"};
-    const auto head = MeshBuilder::Sphere("head", kHeadRadius, 24, 14);
-    const auto torso = MeshBuilder::Capsule("torso", kTorsoRadius, kTorsoHeight, 20, 6);
+    const auto head = MeshBuilder::Sphere("head", kHeadRadius, d.Of(24, 8), d.Of(14, 6));
+    const auto torso = MeshBuilder::Capsule("torso", kTorsoRadius, kTorsoHeight, d.Of(20, 8), d.Of(6, 2));
     Append(def, *head, kHeadCentre, 0.5f, 1.f);  // slot 0: the face changes here
     Append(def, *torso, kTorsoCentre, 0.f, 0.5f);
     def.bindPoses.push_back(glm::translate(glm::mat4(1.f), glm::vec3(0.f, -kSpineHeight, 0.f)));
-    return Mesh::Create(std::move(def));
-  }();
+    return def;
+  });
   return mesh;
 }
 
 // `parts` moved by their offsets and squeezed by their scales, as one rigid mesh.
-std::shared_ptr<const Mesh> Joined(const char* name, std::initializer_list<std::tuple<const Mesh*, glm::vec3, glm::vec3>> parts) {
+Mesh::Def Joined(const char* name, std::initializer_list<std::tuple<const Mesh*, glm::vec3, glm::vec3>> parts) {
   Mesh::Def def{.name = name};
   for (const auto& [part, offset, scale] : parts) {
     const auto base = static_cast<std::uint32_t>(def.positions.size());
@@ -72,35 +109,37 @@ std::shared_ptr<const Mesh> Joined(const char* name, std::initializer_list<std::
     }
     for (std::uint32_t index : part->Indices()) def.indices.push_back(base + index);
   }
-  return Mesh::Create(std::move(def));
+  return def;
 }
 
 const std::shared_ptr<const Mesh>& ArmMesh() {
-  static const auto mesh = MeshBuilder::Capsule("FighterArm", 0.075f, kArmLength, 12, 3);
+  static const auto mesh = TwoBuilds(
+      [](Detail d) { return DefOf(*MeshBuilder::Capsule("FighterArm", 0.075f, kArmLength, d.Of(12, 6), d.Of(3, 2))); });
   return mesh;
 }
 // A mitten: the fist a little longer than wide, its knuckles forward (the arm's -y is the
 // fist's reach) and a thumb along its inner side.
 const std::shared_ptr<const Mesh>& FistMesh() {
-  static const auto mesh = [] {
-    const auto ball = MeshBuilder::Sphere("ball", 0.5f, 12, 8);
+  static const auto mesh = TwoBuilds([](Detail d) {
+    const auto ball = MeshBuilder::Sphere("ball", 0.5f, d.Of(12, 6), d.Of(8, 4));
     return Joined("FighterFist", {{ball.get(), {0.f, -0.01f, 0.f}, {0.19f, 0.22f, 0.18f}},
                                   {ball.get(), {0.f, 0.01f, 0.085f}, {0.07f, 0.12f, 0.07f}}});
-  }();
+  });
   return mesh;
 }
 const std::shared_ptr<const Mesh>& LegMesh() {
-  static const auto mesh = MeshBuilder::Capsule("FighterLeg", 0.1f, kLegLength, 12, 3);
+  static const auto mesh = TwoBuilds(
+      [](Detail d) { return DefOf(*MeshBuilder::Capsule("FighterLeg", 0.1f, kLegLength, d.Of(12, 6), d.Of(3, 2))); });
   return mesh;
 }
 // A rounded shoe: a squeezed ball with a flat sole.
 const std::shared_ptr<const Mesh>& FootMesh() {
-  static const auto mesh = [] {
-    const auto ball = MeshBuilder::Sphere("ball", 0.5f, 10, 6);
+  static const auto mesh = TwoBuilds([](Detail d) {
+    const auto ball = MeshBuilder::Sphere("ball", 0.5f, d.Of(10, 6), d.Of(6, 4));
     const auto sole = MeshBuilder::Box("sole", glm::vec3(1.f));
     return Joined("FighterFoot", {{ball.get(), {0.f, 0.01f, 0.02f}, {0.17f, 0.13f, 0.32f}},
                                   {sole.get(), {0.f, -0.045f, 0.02f}, {0.15f, 0.02f, 0.28f}}});
-  }();
+  });
   return mesh;
 }
 

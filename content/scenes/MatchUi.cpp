@@ -85,7 +85,7 @@ void BuildHud(platform::Scene& scene, SceneObject& canvas, int indicatorCount, M
   shade.AddComponent<platform::PortraitPlacement>().portrait = {
       .anchorMin = {0.f, 1.f}, .anchorMax = {1.f, 1.f}, .position = {0.f, -kPortraitTopShadeHeight * 0.5f},
       .sizeDelta = {0.f, kPortraitTopShadeHeight}};
-  Picture(shade, SpriteArt::kFade, ColorFromBytes(8, 10, 20, 130));
+  Picture(shade, "", ColorFromBytes(8, 10, 20, 130)).fadesUp = true;
   SceneObject& panel = Place(scene, "LevelInfoPanel", hud, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {720.f, 90.f});
   // Upright, the name, the title and the knockouts share the top row, and the bar goes under
   // the rage meter.

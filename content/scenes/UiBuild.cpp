@@ -95,7 +95,7 @@ void FightersArt(platform::Scene& scene, SceneObject& screen, float spread, floa
   // A glow from the floor up, so the dark screen has a stage for the fighters.
   SceneObject& glow = Fill(scene, "Glow", screen);
   UiRect::Ensure(glow).SetAnchors({0.f, 0.f}, {1.f, 0.55f});
-  Picture(glow, SpriteArt::kFade, platform::ColorFromBytes(60, 80, 150, 110));
+  Picture(glow, "", platform::ColorFromBytes(60, 80, 150, 110)).fadesUp = true;
   const platform::Color kShade = platform::ColorFromBytes(120, 140, 200, 200);
   for (const float side : {-1.f, 1.f}) {
     SceneObject& spot = Place(scene, side < 0.f ? "LeftShadow" : "RightShadow", screen, {0.5f, 0.f}, {0.5f, 0.5f},

@@ -79,6 +79,34 @@ TEST_F(GlesRendererTest, LightingIsSunTimesSurfacePlusAmbient) {
   EXPECT_TRUE(Near(At(2, 2), kSky)) << "around the box the camera's clear colour shows: " << At(2, 2);
 }
 
+TEST_F(GlesRendererTest, AMeshSmallOnScreenIsDrawnFromItsCoarserBuild) {
+  // 1 unit tall; the 180-pixel view at the camera's 60 degrees shows it about 156 / distance
+  // pixels tall, so it turns coarse beyond 2.6 units and coarsest beyond 5.2.
+  const auto coarsest = platform::MeshBuilder::Sphere("coarsest", 0.5f, 6, 4);
+  platform::Mesh::Def coarse{.name = "coarse", .positions = {}, .coarser = coarsest, .coarserBelowPixels = 30.f};
+  platform::Mesh::Def fine{.name = "fine", .positions = {}, .coarserBelowPixels = 60.f};
+  for (auto [def, segments] : {std::pair{&coarse, 12}, std::pair{&fine, 24}}) {
+    const auto sphere = platform::MeshBuilder::Sphere("s", 0.5f, segments, segments / 2);
+    def->positions = sphere->Positions();
+    def->indices = sphere->Indices();
+  }
+  fine.coarser = platform::Mesh::Create(coarse);
+  const auto mesh = platform::Mesh::Create(fine);
+  ASSERT_TRUE(mesh && mesh->Coarser() && mesh->Coarser()->Coarser());
+  MakeCamera();
+  auto& ball = MakeRenderer("Ball", mesh, platform::Color(1.f));
+  const struct {
+    float distance;
+    const platform::Mesh* drawn;
+  } cases[] = {{2.f, mesh.get()}, {4.f, mesh->Coarser().get()}, {8.f, mesh->Coarser()->Coarser().get()}};
+  for (const auto& c : cases) {
+    ball.GetTransform().SetPosition({0.f, 0.f, c.distance - 5.f});
+    Render();
+    EXPECT_EQ(renderer->LastFrame().triangles, c.drawn->TriangleCount()) << "at " << c.distance;
+    EXPECT_NE(Centre(), kSky) << "drawn at " << c.distance;
+  }
+}
+
 TEST_F(GlesRendererTest, LinearFogFollowsTheDistanceFromTheCamera) {
   // The box's face is 4.5 units from the camera.
   struct Case {

@@ -120,6 +120,11 @@ TEST(MeshTest, BadDataIsRefusedNamingTheMeshAndTheFault) {
          d.bindPoses.assign(1, glm::mat4(1.f));
        }},
       {"has bind poses but no bone weights", [](Mesh::Def& d) { d.bindPoses.assign(1, glm::mat4(1.f)); }},
+      {"its coarser build 'Coarse' has other sub-meshes or bones",
+       [](Mesh::Def& d) {
+         d.subMeshes = {{0, 3}, {3, 3}};
+         d.coarser = Mesh::Create({.name = "Coarse", .positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, .indices = {0, 2, 1}});
+       }},
   };
   for (const Case& c : cases) {
     Mesh::Def def = quad();

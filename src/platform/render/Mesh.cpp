@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -62,6 +63,12 @@ bool Check(Mesh::Def& def) {
     }
   } else if (!def.bindPoses.empty()) {
     return Fail(n, "has bind poses but no bone weights");
+  }
+  if (const Mesh* coarse = def.coarser.get()) {
+    const std::size_t subMeshes = std::max<std::size_t>(def.subMeshes.size(), 1);
+    if (coarse->SubMeshes().size() != subMeshes || coarse->BindPoses().size() != def.bindPoses.size() ||
+        coarse->IsSkinned() != !def.boneWeights.empty())
+      return Fail(n, "its coarser build '" + coarse->Name() + "' has other sub-meshes or bones");
   }
   return true;
 }

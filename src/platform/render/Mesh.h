@@ -34,12 +34,17 @@ class Mesh {
     std::vector<BoneWeight> boneWeights{};
     /// Skinned meshes only: for each bone, mesh space to that bone's space at bind time.
     std::vector<glm::mat4> bindPoses{};
+    /// A coarser build of the same shape (as many sub-meshes, the same bones), drawn in its
+    /// place while this mesh stands less than `coarserBelowPixels` tall on screen: a software
+    /// rasteriser pays for every triangle, and a fighter across the arena needs few.
+    std::shared_ptr<const Mesh> coarser{};
+    float coarserBelowPixels = 0.f;
   };
 
   /// The mesh `def` describes; nullptr (logged, naming the mesh and the fault) for no
   /// triangles, a count that does not match the positions, an index out of range, a
   /// sub-mesh outside the index list, a bone without a bind pose, a vertex with no weight or
-  /// a position that is not finite.
+  /// a position that is not finite, or a coarser build that differs in sub-meshes or bones.
   static std::shared_ptr<const Mesh> Create(Def def);
 
   /// For logs and dumps.
@@ -68,6 +73,9 @@ class Mesh {
   /// Corners of the box around every position, in mesh space.
   glm::vec3 BoundsMin() const { return boundsMin; }
   glm::vec3 BoundsMax() const { return boundsMax; }
+  /// The coarser build and the screen height below which it is drawn (see Def).
+  const std::shared_ptr<const Mesh>& Coarser() const { return def.coarser; }
+  float CoarserBelowPixels() const { return def.coarserBelowPixels; }
   /// Unique for the process's life; renderers key their uploaded buffers by it.
   std::uint64_t Serial() const { return serial; }
 

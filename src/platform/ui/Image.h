@@ -26,6 +26,9 @@ class Image : public Graphic {
   /// Layout units one border pixel covers (the canvas scale comes on top). When the rectangle
   /// is narrower or lower than its two strips, both shrink alike to meet in the middle.
   float borderScale = 1.f;
+  /// Fade from the colour at the rectangle's bottom edge to clear at its top, evenly: a shade
+  /// without a sprite, which a software rasteriser draws far cheaper than a gradient texture.
+  bool fadesUp = false;
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 
 #include "platform/ads/AdService.h"
 #include "platform/ads/Ads.h"
-#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/UnlitProgram.h"
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
 #include "platform/backends/desktop/TextCache.h"
@@ -248,13 +248,11 @@ bool AdOverlay::CloseShortcut() {
   return service && service->Screen().showing && service->CloseAd();
 }
 
-int AdOverlay::Draw(glm::ivec2 size, QuadBatch& quads, GlProgram& unlit, TextCache& text, GpuResources& resources) {
+int AdOverlay::Draw(glm::ivec2 size, QuadBatch& quads, UnlitProgram& unlit, TextCache& text, GpuResources& resources) {
   const glm::vec2 pixels = glm::max(glm::vec2(size), glm::vec2(1.f));
   const Picture picture = Compose(pixels);
   if (picture.shapes.empty() && picture.labels.empty()) return 0;
-  unlit.Use();
-  unlit.Set("uMatrix", glm::ortho(0.f, pixels.x, 0.f, pixels.y));
-  unlit.Set("uTexture", 0);
+  unlit.Begin(glm::ortho(0.f, pixels.x, 0.f, pixels.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -263,10 +261,7 @@ int AdOverlay::Draw(glm::ivec2 size, QuadBatch& quads, GlProgram& unlit, TextCac
 
   int calls = 0;
   const auto flush = [&](unsigned texture) {
-    if (!quads.Empty()) {
-      quads.Flush(texture);
-      ++calls;
-    }
+    if (unlit.Flush(quads, texture) > 0) ++calls;
   };
   for (const Shape& s : picture.shapes) quads.Add(Corners(s.rect), kWhiteUv, s.color);
   flush(resources.White());

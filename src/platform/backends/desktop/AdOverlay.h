@@ -14,7 +14,7 @@
 namespace platform {
 
 class Engine;
-class GlProgram;
+class UnlitProgram;
 class GpuResources;
 class QuadBatch;
 class TextCache;
@@ -99,7 +99,7 @@ class AdOverlay {
   /// Draws Compose(pixels) into the current framebuffer with the renderer's quad batch,
   /// unlit program and text cache (leaves blending on, depth test and scissor off); returns
   /// the draw calls made. The GL context of those helpers must be current.
-  int Draw(glm::ivec2 pixels, QuadBatch& quads, GlProgram& unlit, TextCache& text, GpuResources& resources);
+  int Draw(glm::ivec2 pixels, QuadBatch& quads, UnlitProgram& unlit, TextCache& text, GpuResources& resources);
 
  private:
   struct Notice {

@@ -9,43 +9,18 @@
 #include <glm/matrix.hpp>
 
 #include "platform/backends/desktop/AdOverlay.h"
-#include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
 #include "platform/backends/desktop/SceneDrawer.h"
 #include "platform/backends/desktop/SceneTarget.h"
 #include "platform/backends/desktop/UiDrawer.h"
+#include "platform/backends/desktop/UnlitProgram.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 
 namespace {
-
-const char* kUnlitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uMatrix * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kUnlitFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 outColor;
-void main() {
-  outColor = texture(uTexture, vUv) * vColor;
-}
-)";
 
 // Uploads whose assets are gone are looked for now and then, not every frame.
 constexpr std::uint64_t kCollectEvery = 120;
@@ -61,9 +36,10 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& 
   r->def = def;
   r->text = TextCache::Create(def.text, error);
   if (!r->text) return nullptr;
-  r->unlit = std::make_unique<GlProgram>();
-  if (!r->unlit->Build("unlit", kUnlitVertex, kUnlitFragment, error)) return nullptr;
   r->resources = std::make_unique<GpuResources>();
+  r->unlit = std::make_unique<UnlitProgram>();
+  if (!r->unlit->Build(error)) return nullptr;
+  r->unlit->SetWhite(r->resources->White());
   r->target = std::make_unique<SceneTarget>();
   if (!r->target->Build(error)) return nullptr;
   // The hidden-figure pass needs a stencil; a window without one always draws off screen.

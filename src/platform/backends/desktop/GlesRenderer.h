@@ -11,13 +11,13 @@
 namespace platform {
 
 class AdOverlay;
-class GlProgram;
 class GpuResources;
 class QuadBatch;
 class Scene;
 class SceneDrawer;
 class SceneTarget;
 class UiDrawer;
+class UnlitProgram;
 
 /// The OpenGL ES 3.0 renderer of the desktop front end, generic over the render, particle
 /// and UI models: it draws what the scene holds, never particular game objects. A frame is
@@ -81,7 +81,7 @@ class GlesRenderer {
   std::unique_ptr<SceneTarget> target;
   std::unique_ptr<GpuResources> resources;
   std::unique_ptr<QuadBatch> quads;
-  std::unique_ptr<GlProgram> unlit;
+  std::unique_ptr<UnlitProgram> unlit;
   std::unique_ptr<TextCache> text;
   std::unique_ptr<SceneDrawer> sceneDrawer;
   std::unique_ptr<UiDrawer> uiDrawer;

@@ -33,8 +33,13 @@ QuadBatch::~QuadBatch() {
 
 void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs,
                     const glm::vec4& color) {
+  Add(corners, uvs, std::array<glm::vec4, 4>{color, color, color, color});
+}
+
+void QuadBatch::Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+                    const std::array<glm::vec4, 4>& colors) {
   const auto base = static_cast<unsigned>(vertices.size());
-  for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
+  for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], colors[i]});
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 

@@ -26,6 +26,9 @@ class QuadBatch {
 
   /// Adds a quad; corners and uvs go bottom-left, bottom-right, top-right, top-left.
   void Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs, const glm::vec4& color);
+  /// The same with a colour for each corner, blended across the quad.
+  void Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+           const std::array<glm::vec4, 4>& colors);
   /// Draws every quad added since the last flush with `texture` bound to unit 0, then
   /// empties the batch. Returns the quads drawn.
   int Flush(unsigned texture);

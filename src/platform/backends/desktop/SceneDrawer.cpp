@@ -165,7 +165,7 @@ void DrawSubMesh(const GpuResources::MeshBuffers& buffers, const SubMesh& sub) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit)
+SceneDrawer::SceneDrawer(GpuResources& resources, QuadBatch& quads, UnlitProgram& unlit)
     : resources(resources), quads(quads), unlit(unlit) {}
 
 SceneDrawer::~SceneDrawer() {
@@ -213,7 +213,7 @@ std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer) {
   shape.renderer = &renderer;
   std::vector<glm::vec3>& out = shape.vertices;
   const auto& skin = static_cast<const SkinnedMeshRenderer&>(renderer);
-  const Mesh& mesh = *renderer.mesh;
+  const Mesh& mesh = *Drawn(renderer);
   const std::vector<glm::mat4> matrices = skin.SkinMatrices();
   const glm::mat4 own = renderer.WorldMatrix();
   const std::size_t n = mesh.VertexCount();
@@ -235,7 +235,7 @@ std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer) {
 }
 
 void SceneDrawer::UploadSkin(const Renderer& r) {
-  const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
+  const GpuResources::MeshBuffers& buffers = resources.MeshFor(Drawn(r));
   auto held = std::find_if(skinBufferHolds.begin(), skinBufferHolds.end(),
                            [&](const auto& h) { return h.first == buffers.skinBuffer; });
   if (held != skinBufferHolds.end() && held->second == &r) return;
@@ -246,16 +246,31 @@ void SceneDrawer::UploadSkin(const Renderer& r) {
     held->second = &r;
 }
 
+const std::shared_ptr<const Mesh>& SceneDrawer::Drawn(const Renderer& r) const {
+  const std::shared_ptr<const Mesh>* mesh = &r.mesh;
+  if (!(*mesh)->Coarser()) return *mesh;
+  // Its bounds' height through the renderer's scale, at its distance, through the lens.
+  const glm::mat4 world = r.WorldMatrix();
+  const glm::vec3 lo = (*mesh)->BoundsMin(), hi = (*mesh)->BoundsMax();
+  const glm::vec3 centre(world * glm::vec4((lo + hi) * 0.5f, 1.f));
+  const float distance = std::max(glm::distance(centre, frameView->cameraPosition), 1e-3f);
+  const float pixels = (hi.y - lo.y) * glm::length(glm::vec3(world[1])) * std::abs(frameView->projection[1][1]) *
+                       0.5f * static_cast<float>(frameView->pixels.y) / distance;
+  while ((*mesh)->Coarser() && pixels < (*mesh)->CoarserBelowPixels()) mesh = &(*mesh)->Coarser();
+  return *mesh;
+}
+
 void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   const Renderer& r = *item.renderer;
-  const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
+  const std::shared_ptr<const Mesh>& mesh = Drawn(r);
+  const GpuResources::MeshBuffers& buffers = resources.MeshFor(mesh);
   const Material& m = *item.material;
   GlProgram& program = lit[!item.texture ? 0 : item.perVertex ? 2 : 1];
   if (current != &program) {
     program.Use();
     current = &program;
   }
-  if (r.mesh->IsSkinned()) {
+  if (mesh->IsSkinned()) {
     UploadSkin(r);
     program.Set("uModel", glm::mat4(1.f));
     program.Set("uNormalMatrix", glm::mat3(1.f));
@@ -273,7 +288,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, resources.TextureFor(item.texture));
   }
   glStencilFunc(GL_ALWAYS, item.figure, 0xFF);
-  const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
+  const SubMesh& sub = mesh->SubMeshes()[item.subMesh];
   DrawSubMesh(buffers, sub);
   ++stats.drawCalls;
   stats.triangles += sub.indexCount / 3;
@@ -297,12 +312,13 @@ void SceneDrawer::DrawHiddenFigures(const RenderView& view, RenderStats& stats) 
   for (const Item& item : opaque) {
     if (!item.figure) continue;
     const Renderer& r = *item.renderer;
-    if (r.mesh->IsSkinned()) UploadSkin(r);
-    const GpuResources::MeshBuffers& buffers = resources.MeshFor(r.mesh);
-    flat.Set("uMatrix", r.mesh->IsSkinned() ? view.viewProjection : view.viewProjection * r.WorldMatrix());
+    const std::shared_ptr<const Mesh>& mesh = Drawn(r);
+    if (mesh->IsSkinned()) UploadSkin(r);
+    const GpuResources::MeshBuffers& buffers = resources.MeshFor(mesh);
+    flat.Set("uMatrix", mesh->IsSkinned() ? view.viewProjection : view.viewProjection * r.WorldMatrix());
     flat.Set("uColor", figures[static_cast<std::size_t>(item.figure - 1)].silhouette);
     glStencilFunc(GL_NOTEQUAL, item.figure, 0xFF);
-    const SubMesh& sub = r.mesh->SubMeshes()[item.subMesh];
+    const SubMesh& sub = mesh->SubMeshes()[item.subMesh];
     DrawSubMesh(buffers, sub);
     ++stats.drawCalls;
   }
@@ -362,14 +378,12 @@ void SceneDrawer::DrawShadows(const RenderView& view, RenderStats& stats) {
     const glm::vec3 u = along * (s.radius + reach * 0.5f), v = side * s.radius;
     quads.Add({c - u - v, c + u - v, c + u + v, c - u + v}, kFullUv, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   }
-  unlit.Use();
-  unlit.Set("uMatrix", view.viewProjection);
-  unlit.Set("uTexture", 0);
+  unlit.Begin(view.viewProjection);
   glDisable(GL_CULL_FACE);
   // The shadow sits on the ground it is drawn over; pulled towards the camera, it never flickers.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -4.f);
-  stats.shadows += quads.Flush(shadowTexture);
+  stats.shadows += unlit.Flush(quads, shadowTexture);
   ++stats.drawCalls;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -390,16 +404,15 @@ void SceneDrawer::DrawParticles(Scene& scene, const RenderView& view, RenderStat
     }
   }
   if (quads.Empty()) return;
-  unlit.Use();
-  unlit.Set("uMatrix", view.viewProjection);
-  unlit.Set("uTexture", 0);
+  unlit.Begin(view.viewProjection);
   glDisable(GL_CULL_FACE);
-  stats.particles += quads.Flush(particleTexture);
+  stats.particles += unlit.Flush(quads, particleTexture);
   ++stats.drawCalls;
   glEnable(GL_CULL_FACE);
 }
 
 void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats) {
+  frameView = &view;
   bentCount = 0;
   // Buffers made or freed since the last frame may reuse a name: nothing is taken as held.
   skinBufferHolds.clear();

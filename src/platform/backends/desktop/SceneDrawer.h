@@ -10,12 +10,14 @@
 #include <glm/vec4.hpp>
 
 #include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/UnlitProgram.h"
 #include "platform/backends/desktop/RenderView.h"
 
 namespace platform {
 
 class GpuResources;
 class Material;
+class Mesh;
 class QuadBatch;
 class Renderer;
 class Texture;
@@ -45,7 +47,7 @@ class SceneDrawer {
   /// The material float that asks for (or, at 0, refuses) a blob shadow.
   static constexpr const char* kBlobShadowProperty = "_BlobShadow";
 
-  SceneDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit);
+  SceneDrawer(GpuResources& resources, QuadBatch& quads, UnlitProgram& unlit);
   ~SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
@@ -94,13 +96,16 @@ class SceneDrawer {
   /// Puts `renderer`'s bent shape into its mesh's buffers unless they hold it already: fighters
   /// share meshes, so the buffers hold whichever was written last.
   void UploadSkin(const Renderer& renderer);
+  /// The build of `renderer`'s mesh drawn this frame: the coarsest its size on screen allows.
+  const std::shared_ptr<const Mesh>& Drawn(const Renderer& renderer) const;
 
   GpuResources& resources;
   QuadBatch& quads;
-  GlProgram& unlit;
+  UnlitProgram& unlit;
   GlProgram lit[3];  // plain, textured, textured per vertex
   GlProgram flat;
   const GlProgram* current = nullptr;
+  const RenderView* frameView = nullptr;  // the view of the frame being drawn
   unsigned shadowTexture = 0;
   unsigned particleTexture = 0;
   struct BentShape {

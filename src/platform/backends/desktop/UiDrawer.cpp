@@ -11,7 +11,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/UnlitProgram.h"
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
 #include "platform/backends/desktop/TextCache.h"
@@ -139,7 +139,7 @@ Rect2D Placed(const LabelRaster& raster, const Rect2D& r, glm::ivec2 blockPixels
 
 }  // namespace
 
-UiDrawer::UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text)
+UiDrawer::UiDrawer(GpuResources& resources, QuadBatch& quads, UnlitProgram& unlit, TextCache& text)
     : resources(resources), quads(quads), unlit(unlit), text(text) {}
 
 void UiDrawer::Flush(RenderStats& stats) {
@@ -149,7 +149,7 @@ void UiDrawer::Flush(RenderStats& stats) {
     const glm::ivec2 lo(glm::floor(batchClip->min)), hi(glm::ceil(batchClip->max));
     glScissor(lo.x, lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
   }
-  quads.Flush(batchTexture);
+  unlit.Flush(quads, batchTexture);
   ++stats.drawCalls;
   if (batchClip) glDisable(GL_SCISSOR_TEST);
 }
@@ -192,10 +192,14 @@ void UiDrawer::AddGraphic(Graphic& graphic, const glm::mat4& toTarget, float pix
       }
     }
     Switch(texture, graphicClip, stats);
-    if (sliced)
+    if (sliced) {
       AddSliced(quads, toTarget, lo, hi, *sliced, std::max(image->borderScale, 0.f), color);
-    else
+    } else if (image->fadesUp) {
+      const Color clear{color.r, color.g, color.b, 0.f};
+      quads.Add(Corners(toTarget, lo, hi), kImageUv, std::array<glm::vec4, 4>{color, color, clear, clear});
+    } else {
       quads.Add(Corners(toTarget, lo, hi), kImageUv, color);
+    }
     ++stats.uiGraphics;
     return;
   }
@@ -234,9 +238,7 @@ void UiDrawer::DrawWorld(Scene& scene, const RenderView& view, RenderStats& stat
   std::stable_sort(canvases.begin(), canvases.end(),
                    [&](const Canvas* a, const Canvas* b) { return distance(a) > distance(b); });
 
-  unlit.Use();
-  unlit.Set("uMatrix", view.viewProjection);
-  unlit.Set("uTexture", 0);
+  unlit.Begin(view.viewProjection);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -277,9 +279,7 @@ void UiDrawer::DrawScreen(Scene& scene, const RenderView& view, RenderStats& sta
   if (!ui) return;
   const std::vector<Graphic*> order = ui->DrawOrder();
   if (order.empty()) return;
-  unlit.Use();
-  unlit.Set("uMatrix", glm::ortho(0.f, static_cast<float>(view.pixels.x), 0.f, static_cast<float>(view.pixels.y)));
-  unlit.Set("uTexture", 0);
+  unlit.Begin(glm::ortho(0.f, static_cast<float>(view.pixels.x), 0.f, static_cast<float>(view.pixels.y)));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Canvas;
-class GlProgram;
+class UnlitProgram;
 class GpuResources;
 class Graphic;
 class QuadBatch;
@@ -32,7 +32,7 @@ class TextCache;
 /// turned to it about its own position.
 class UiDrawer {
  public:
-  UiDrawer(GpuResources& resources, QuadBatch& quads, GlProgram& unlit, TextCache& text);
+  UiDrawer(GpuResources& resources, QuadBatch& quads, UnlitProgram& unlit, TextCache& text);
   UiDrawer(const UiDrawer&) = delete;
   UiDrawer& operator=(const UiDrawer&) = delete;
 
@@ -57,7 +57,7 @@ class UiDrawer {
 
   GpuResources& resources;
   QuadBatch& quads;
-  GlProgram& unlit;
+  UnlitProgram& unlit;
   TextCache& text;
   unsigned batchTexture = 0;
   std::optional<Rect2D> batchClip;
