@@ -36,10 +36,11 @@ namespace {
 // is exact wherever the fog is linear across it (everywhere before its start, say).
 // SUN_SHADOW (with any of the three) keeps the sun's share of the light apart, and each pixel
 // takes it only where the sun's shadow map sees the surface: four filtered compares half a
-// texel either side of it (a smooth 3 × 3-texel tent; a wider spread shows each tap's steps). Against acne the surface is looked up a texel
-// along its normal and a little nearer the sun, by more the steeper it stands to the light
-// (a slope bias, capped: a face almost edge-on to the sun would otherwise lift whole shadows
-// off their casters, as the depth pass's own slope offset does, uncapped, on curved bodies).
+// texel either side of it (a smooth 3 × 3-texel tent; a wider spread shows each tap's steps).
+// Against acne the surface is looked up a texel along its normal and a little nearer the sun,
+// by more the steeper it stands to the light (a slope bias, capped: a face almost edge-on to
+// the sun would otherwise lift whole shadows off their casters, as the depth pass's own slope
+// offset does, uncapped, on curved bodies).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
