@@ -62,7 +62,11 @@ int WebGame::Run(const CommandLine::Options& options, std::ostream& err) {
     return kRunFailed;
   }
   run->renderer = platform::GlesRenderer::Create(
-      {.renderScale = options.renderScale, .samples = options.samples, .shadows = options.shadows}, error);
+      {.renderScale = options.renderScale,
+       .samples = options.samples,
+       .shadows = options.shadows,
+       .rendererName = platform::WebGlRenderer()},
+      error);
   if (!run->renderer) {
     err << "gumbrawl: " << error << "\n";
     return kRunFailed;

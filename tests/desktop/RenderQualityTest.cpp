@@ -32,7 +32,7 @@ TEST(RenderQuality, SoftwareRasterisersGetTheLightTierEverythingElseTheFull) {
       {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 8, ShadowKind::Sun, 4},  // LLVM is not llvmpipe
       {"Adreno (TM) 640", 4, ShadowKind::Sun, 4},
       {"Mali-G52", 2, ShadowKind::Sun, 2},  // as many samples as the context gives
-      {"WebKit WebGL", 0, ShadowKind::Sun, 1},
+      {"WebKit WebGL", 0, ShadowKind::Sun, 1},  // a browser that hides its device
       {"", 4, ShadowKind::Sun, 4},
   };
   for (const Case& c : cases) {

@@ -78,7 +78,9 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& 
   if (!r->sceneDrawer->Build(error)) return nullptr;
   r->uiDrawer = std::make_unique<UiDrawer>(*r->resources, *r->quads, *r->unlit, *r->text);
   const GLubyte* name = glGetString(GL_RENDERER);
-  r->glRenderer = name ? reinterpret_cast<const char*>(name) : "an unnamed renderer";
+  r->glRenderer = !def.rendererName.empty() ? def.rendererName
+                  : name                    ? reinterpret_cast<const char*>(name)
+                                            : "an unnamed renderer";
   glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples);
   r->ChooseQuality();
   Log::Info("GlesRenderer: " + r->quality.reason);

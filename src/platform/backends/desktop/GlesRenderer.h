@@ -42,7 +42,9 @@ class GlesRenderer {
     /// context's tier.
     int samples = 0;
     /// Blob or sun shadows; none: the context's tier.
-    std::optional<ShadowKind> shadows;
+    std::optional<ShadowKind> shadows{};
+    /// The context's renderer where GL_RENDERER hides it (a browser's WebGL); empty: GL_RENDERER.
+    std::string rendererName{};
   };
   /// The most pixels the automatic render scale draws the 3D view with: what two software-GL
   /// cores draw at 60 frames a second with the interface on top. Up to it the 3D view is drawn
