@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -220,7 +221,8 @@ namespace {
 // The game scene on level `level`'s first wave, three seconds in under the bot (the wave
 // screenshot's moment): its fighters, arena, HUD and effects. Each timed frame moves the game
 // on by a millisecond only, so every repetition draws the same fight.
-void RenderGameWave(benchmark::State& state, int level, float renderScale, int samples) {
+void RenderGameWave(benchmark::State& state, int level, float renderScale, int samples,
+                    std::optional<ShadowKind> shadows = std::nullopt) {
   Gl& gl = Context();
   if (!gl.renderer) {
     state.SkipWithError(("no GL context: " + gl.error).c_str());
@@ -228,6 +230,11 @@ void RenderGameWave(benchmark::State& state, int level, float renderScale, int s
   }
   gl.renderer->SetRenderScale(renderScale);
   gl.renderer->SetSamples(samples);
+  gl.renderer->SetShadows(shadows);
+  if (shadows && gl.renderer->Quality().shadows != *shadows) {
+    state.SkipWithError(("the shadows asked for cannot be had: " + gl.renderer->Quality().reason).c_str());
+    return;
+  }
   NALVEX::Gumbrawl::RegisterScenes();
   // The game's own services, silent, with test ads that close themselves.
   const NALVEX::Gumbrawl::RunDevices devices(std::make_unique<NullAudioOutput>(), nullptr, "gumbrawl-bench",
@@ -267,13 +274,14 @@ void RenderGameWave(benchmark::State& state, int level, float renderScale, int s
   if (const char* prefix = std::getenv("GUMBRAWL_BENCH_WAVE_PNG"))
     Screenshot::Capture(std::string(prefix) + "-" + std::to_string(level) + ".png", kFrame, gl.error);
   gl.renderer->SetRenderScale(0.f);
-  gl.renderer->SetSamples(1);
+  gl.renderer->SetSamples(0);
+  gl.renderer->SetShadows(std::nullopt);
 }
 
 }  // namespace
 
-// Each arena's first wave at the game's own settings. Argument: the level.
-void BM_RenderArenaWave(benchmark::State& state) { RenderGameWave(state, static_cast<int>(state.range(0)), 0.f, 1); }
+// Each arena's first wave at the game's own settings (the context's tier). Argument: the level.
+void BM_RenderArenaWave(benchmark::State& state) { RenderGameWave(state, static_cast<int>(state.range(0)), 0.f, 0); }
 BENCHMARK(BM_RenderArenaWave)
     ->ArgName("level")
     ->DenseRange(0, 3)
@@ -297,3 +305,7 @@ BENCHMARK(BM_RenderFightingWave)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Level 0's first wave at the full tier, whatever the context: sun shadows and 4× multisampling.
+void BM_RenderFullTier(benchmark::State& state) { RenderGameWave(state, 0, 0.f, 4, ShadowKind::Sun); }
+BENCHMARK(BM_RenderFullTier)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

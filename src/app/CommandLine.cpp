@@ -93,7 +93,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   };
 
   Options options;
-  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, renderScale, record, replay;
+  std::string frames, seconds, step, seed, dataDir, script, dumpState, screenshot, width, height, renderScale, shadows, samples, record,
+      replay;
   CLI::App app{"Gumbrawl, a 3D brawler: a desktop window, or --headless for tests and bots.", "gumbrawl"};
   app.add_flag("--headless", options.headless, "Run without window or sound on a fixed-step clock");
   app.add_option("--scene", options.scene, "Scene to start in (default MenuScene; SampleScene with --headless)")->type_name("NAME");
@@ -124,6 +125,13 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--render-scale", renderScale,
                  "Desktop: draw the 3D view at S (0.25 to 1) of the window's resolution (default: full up to 1280x720)")
       ->type_name("S");
+  app.add_option("--shadows", shadows,
+                 "Desktop: sun (shadow maps) or blob shadows (default: sun unless the GL is a software rasteriser)")
+      ->type_name("KIND");
+  app.add_option("--samples", samples,
+                 "Desktop: anti-aliasing samples per pixel, 1, 2, 4 or 8, at most what the GL offers (default: 4 "
+                 "unless the GL is a software rasteriser, then 1)")
+      ->type_name("N");
 
   std::vector<const char*> argv{"gumbrawl"};
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -211,6 +219,20 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
     if (!ParseSeconds(renderScale, scale) || scale < 0.25 || scale > 1.0)
       return fail("--render-scale: " + Quote(renderScale) + " is not a number from 0.25 to 1");
     options.renderScale = static_cast<float>(scale);
+  }
+  if (app.count("--shadows") > 0) {
+    if (shadows == "sun")
+      options.shadows = platform::ShadowKind::Sun;
+    else if (shadows == "blob")
+      options.shadows = platform::ShadowKind::Blob;
+    else
+      return fail("--shadows: " + Quote(shadows) + " is not sun or blob");
+  }
+  if (app.count("--samples") > 0) {
+    std::uint64_t n = 0;
+    if (!ParseWhole(samples, n) || (n != 1 && n != 2 && n != 4 && n != 8))
+      return fail("--samples: " + Quote(samples) + " is not 1, 2, 4 or 8");
+    options.samples = static_cast<int>(n);
   }
 
   if (app.count("--script") > 0) {

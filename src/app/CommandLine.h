@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/desktop/RenderQuality.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/headless/Script.h"
 #include "platform/replay/Recording.h"
@@ -57,6 +58,10 @@ class CommandLine {
     /// Desktop only: the 3D view's resolution as a fraction of the window's (--render-scale,
     /// 0.25 to 1); 0: the renderer's automatic choice.
     float renderScale = 0.f;
+    /// Desktop only: --shadows sun|blob and --samples N (1, 2, 4 or 8) over the context's
+    /// render quality; none and 0: the context's.
+    std::optional<platform::ShadowKind> shadows;
+    int samples = 0;
     bool sizeGiven = false;
     /// --record FILE: the run is recorded there; empty: not recorded.
     std::filesystem::path record;

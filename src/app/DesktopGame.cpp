@@ -83,7 +83,8 @@ int DesktopGame::Run(const CommandLine::Options& options, std::ostream& out, std
     err << "gumbrawl: " << error << " (try --headless)\n";
     return kRunFailed;
   }
-  std::unique_ptr<platform::GlesRenderer> renderer = platform::GlesRenderer::Create({.renderScale = options.renderScale}, error);
+  std::unique_ptr<platform::GlesRenderer> renderer = platform::GlesRenderer::Create(
+      {.renderScale = options.renderScale, .samples = options.samples, .shadows = options.shadows}, error);
   if (!renderer) {
     err << "gumbrawl: " << error << "\n";
     return kRunFailed;

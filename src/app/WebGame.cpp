@@ -61,7 +61,12 @@ int WebGame::Run(const CommandLine::Options& options, std::ostream& err) {
     err << "gumbrawl: " << error << "\n";
     return kRunFailed;
   }
-  run->renderer = platform::GlesRenderer::Create({.renderScale = options.renderScale}, error);
+  run->renderer = platform::GlesRenderer::Create(
+      {.renderScale = options.renderScale,
+       .samples = options.samples,
+       .shadows = options.shadows,
+       .rendererName = platform::WebGlRenderer()},
+      error);
   if (!run->renderer) {
     err << "gumbrawl: " << error << "\n";
     return kRunFailed;

@@ -52,6 +52,10 @@ const std::vector<UsageCase>& UsageCases() {
        "gumbrawl: --render-scale: '0.2' is not a number from 0.25 to 1", false},
       {"render scale not a number", {"--render-scale", "half"}, "",
        "gumbrawl: --render-scale: 'half' is not a number from 0.25 to 1", false},
+      {"shadows of another kind", {"--shadows", "soft"}, "", "gumbrawl: --shadows: 'soft' is not sun or blob", false},
+      {"samples not a power of two", {"--samples", "3"}, "", "gumbrawl: --samples: '3' is not 1, 2, 4 or 8", false},
+      {"no samples", {"--samples", "0"}, "", "gumbrawl: --samples: '0' is not 1, 2, 4 or 8", false},
+      {"samples negative", {"--samples", "-4"}, "", "gumbrawl: --samples: '-4' is not 1, 2, 4 or 8", false},
       {"unknown scene", {"--scene", "Moon"}, "", "gumbrawl: unknown scene 'Moon' (scenes: ", true},
       {"data folder is a file", {"--data-dir", "s.txt"}, "dump\n", "gumbrawl: --data-dir: 's.txt' is not a folder", false},
       {"dump into a missing folder", {"--dump-state", "nowhere/state.json"}, "",
@@ -124,7 +128,8 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   const CommandLine::Parsed parsed = CommandLine::Parse(std::vector<std::string>{
       "--headless", "--scene", "DemoScene", "--frames", "120", "--step", "0.02", "--seed",
       "18446744073709551615", "--data-dir", (scratch / "d").string(), "--script", (scratch / "s.txt").string(),
-      "--autoplay", "--verbose", "--dump-state", (scratch / "state.json").string(), "--render-scale", "0.5"});
+      "--autoplay", "--verbose", "--dump-state", (scratch / "state.json").string(), "--render-scale", "0.5",
+      "--shadows", "sun", "--samples", "8"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const CommandLine::Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -140,6 +145,9 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
   EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.dumpState, scratch / "state.json");
   EXPECT_FLOAT_EQ(o.renderScale, 0.5f);
+  EXPECT_EQ(o.shadows, platform::ShadowKind::Sun);
+  EXPECT_EQ(o.samples, 8);
+  EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--shadows", "blob"}).options->shadows, platform::ShadowKind::Blob);
   EXPECT_FALSE(std::filesystem::exists(scratch / "d"));
 }
 
@@ -159,13 +167,15 @@ TEST_F(CommandLineTest, DefaultsAndHelp) {
   EXPECT_FALSE(bare.options->autoplay);
   EXPECT_FALSE(bare.options->verbose);
   EXPECT_EQ(bare.options->renderScale, 0.f);
+  EXPECT_FALSE(bare.options->shadows);  // the GL context's tier
+  EXPECT_EQ(bare.options->samples, 0);
 
   const CommandLine::Parsed help = CommandLine::Parse(std::vector<std::string>{"--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.error, "");
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--script",
-                           "--autoplay", "--verbose", "--dump-state", "--scene"})
+                           "--autoplay", "--verbose", "--dump-state", "--scene", "--shadows", "--samples"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "DesktopRenderFixture.h"
@@ -274,6 +276,74 @@ TEST_F(GlesRendererTest, BlobShadowsDarkenTheGroundUnderRenderersThatAskForOne) 
     else
       EXPECT_TRUE(Near(under, {255, 255, 255, 255})) << c.name << ": under " << under;
   }
+}
+
+// Looking straight down at a ground that only receives, under a sun slanting 45° towards +x
+// (so a thing's shadow lies its height to +x of it): a slab floating 2 up, a crate standing on
+// the ground, and a skinned sheet (a fighter's kind of mesh) floating flat.
+TEST_F(GlesRendererTest, SunShadowsShadeWhatCastersHideFromTheSunAndOnlyThat) {
+  struct Restore {
+    ~Restore() { renderer->SetShadows(std::nullopt); }
+  } restore;
+  const platform::Camera& camera = MakeCamera({0.f, 8.f, 0.f}, {90.f, 0.f, 0.f});
+  platform::SceneObject& sunObject = scene->CreateObject("Sun");
+  sunObject.GetTransform().LookAt(glm::vec3(1.f, -1.f, 0.f));
+  auto& sun = sunObject.AddComponent<platform::Light>();
+  sun.intensity = 0.7f;
+  platform::RenderSettings::Of(*scene).sun = sun;
+  platform::RenderSettings::Of(*scene).ambientLight = platform::Color(0.3f, 0.3f, 0.3f, 1.f);
+  MakeRenderer("Ground", platform::MeshBuilder::Plane("ground", 30.f, 30.f), platform::Color(1.f))
+      .GetMaterial()
+      .SetFloat(platform::Material::kGroundProperty, 1.f);
+  MakeRenderer("Slab", platform::MeshBuilder::Box("slab", {1.f, 0.2f, 1.f}), platform::Color(1.f), {0.f, 2.f, 0.f});
+  MakeRenderer("Crate", platform::MeshBuilder::Box("crate"), platform::Color(1.f), {-4.f, 0.5f, 0.f});
+  auto& sheet = MakeRenderer<platform::SkinnedMeshRenderer>("Sheet", OneBoneQuad(), platform::Color(1.f), {0.f, 2.f, 3.f});
+  sheet.GetTransform().SetEulerAngles({90.f, 0.f, 0.f});
+  sheet.bones = {scene->CreateObject("Bone", &sheet.GetTransform())};
+
+  const float aspect = static_cast<float>(kPixels.x) / static_cast<float>(kPixels.y);
+  const auto at = [&](glm::vec3 world) {
+    const glm::vec3 v = camera.WorldToViewportPoint(world, aspect);
+    return At(static_cast<int>(v.x * kPixels.x), static_cast<int>((1.f - v.y) * kPixels.y));
+  };
+  const int lit = static_cast<int>(std::lround((0.3f + 0.7f * std::sqrt(0.5f)) * 255.f));
+  const int shaded = static_cast<int>(std::lround(0.3f * 255.f));
+  const auto near = [](Color32 c, int value) { return Near(c, {uint8_t(value), uint8_t(value), uint8_t(value), 255}, 4); };
+
+  Render();  // the light tier: nothing shades the ground but the sheet's blob under it
+  EXPECT_TRUE(near(at({2.f, 0.f, 0.f}), lit)) << "blob tier, under the slab's sun shadow: " << at({2.f, 0.f, 0.f});
+  EXPECT_GT(renderer->LastFrame().shadows, 0);
+
+  renderer->SetShadows(platform::ShadowKind::Sun);
+  ASSERT_EQ(renderer->Quality().shadows, platform::ShadowKind::Sun) << renderer->Quality().reason;
+  Render();
+  EXPECT_EQ(renderer->LastFrame().shadows, 0) << "blobs drawn under sun shadows";
+  struct Spot {
+    const char* what;
+    glm::vec3 world;
+    int value;
+  };
+  const Spot spots[] = {
+      {"the slab's shadow", {2.f, 0.f, 0.f}, shaded},
+      {"the sheet's shadow", {2.f, 0.f, 3.f}, shaded},
+      {"the crate's shadow a hand from its foot", {-3.4f, 0.f, 0.f}, shaded},
+      {"the crate's shadow's far end", {-2.65f, 0.f, 0.2f}, shaded},
+      {"the sunlit side of the crate's foot", {-4.6f, 0.f, 0.f}, lit},
+      {"open ground", {5.f, 0.f, -2.f}, lit},
+      {"under the slab, lit from the side", {0.f, 0.f, -0.8f}, lit},
+      {"the slab's top", {0.f, 2.1f, 0.f}, lit},
+      {"the crate's top", {-4.f, 1.f, 0.f}, lit},
+  };
+  for (const Spot& s : spots) EXPECT_TRUE(near(at(s.world), s.value)) << s.what << ": " << at(s.world);
+  // No acne: every pixel of the sunlit ground round the crate and of the slab's top is lit
+  // alike (a map that shaded its own casters would stripe them).
+  const auto isLit = [&](Color32 c) { return near(c, lit); };
+  const glm::vec3 a = camera.WorldToViewportPoint({-0.4f, 2.1f, -0.4f}, aspect);
+  const glm::vec3 b = camera.WorldToViewportPoint({0.4f, 2.1f, 0.4f}, aspect);
+  const int x0 = static_cast<int>(std::min(a.x, b.x) * kPixels.x), x1 = static_cast<int>(std::max(a.x, b.x) * kPixels.x);
+  const int y0 = static_cast<int>((1.f - std::max(a.y, b.y)) * kPixels.y), y1 = static_cast<int>((1.f - std::min(a.y, b.y)) * kPixels.y);
+  EXPECT_EQ(Count(x0, y0, x1, y1, isLit), (x1 - x0) * (y1 - y0)) << "the slab's top";
+  EXPECT_EQ(Count(0, 0, kPixels.x, 12, isLit), kPixels.x * 12) << "open ground";
 }
 
 TEST_F(GlesRendererTest, ParticlesAreCameraFacingQuadsOfTheirColour) {

@@ -15,6 +15,7 @@
 #include "platform/backends/desktop/SceneTarget.h"
 #include "platform/backends/desktop/UiDrawer.h"
 #include "platform/backends/desktop/UnlitProgram.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 
@@ -52,7 +53,34 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(const Def& def, std::string& 
   r->sceneDrawer = std::make_unique<SceneDrawer>(*r->resources, *r->quads, *r->unlit);
   if (!r->sceneDrawer->Build(error)) return nullptr;
   r->uiDrawer = std::make_unique<UiDrawer>(*r->resources, *r->quads, *r->unlit, *r->text);
+  const GLubyte* name = glGetString(GL_RENDERER);
+  r->glRenderer = !def.rendererName.empty() ? def.rendererName
+                  : name                    ? reinterpret_cast<const char*>(name)
+                                            : "an unnamed renderer";
+  glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples);
+  r->ChooseQuality();
+  Log::Info("GlesRenderer: " + r->quality.reason);
   return r;
+}
+
+void GlesRenderer::ChooseQuality() {
+  quality = RenderQuality::Choose(glRenderer, maxSamples, def.shadows, def.samples);
+  std::string error;
+  if (!sceneDrawer->SetSunShadows(quality.shadows == ShadowKind::Sun, error)) {
+    Log::Write("GlesRenderer: no sun shadows, blob shadows instead: " + error);
+    quality.shadows = ShadowKind::Blob;
+    quality.reason += "; the shadow map failed, blob shadows instead";
+  }
+}
+
+void GlesRenderer::SetSamples(int samples) {
+  def.samples = samples;
+  ChooseQuality();
+}
+
+void GlesRenderer::SetShadows(std::optional<ShadowKind> shadows) {
+  def.shadows = shadows;
+  ChooseQuality();
 }
 
 void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
@@ -77,11 +105,11 @@ void GlesRenderer::Render(Scene* scene, glm::ivec2 pixels) {
   if (scene && camera) {
     const glm::ivec2 size = ScenePixels(view.pixels, def.renderScale);
     // At full resolution without multisampling the window's own framebuffer serves: no copy.
-    const bool direct = size == view.pixels && def.samples <= 1 && windowHasStencil;
+    const bool direct = size == view.pixels && quality.samples <= 1 && windowHasStencil;
     if (direct)
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     else
-      target->Bind(size, def.samples);
+      target->Bind(size, quality.samples);
     glViewport(0, 0, size.x, size.y);
     const Color clear = camera->clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.f);

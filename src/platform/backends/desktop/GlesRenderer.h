@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "platform/backends/desktop/RenderQuality.h"
 #include "platform/backends/desktop/RenderView.h"
 #include "platform/backends/desktop/TextCache.h"
 
@@ -26,8 +28,9 @@ class UnlitProgram;
 /// Meshes and textures are uploaded
 /// once and found again by their serials; text is cached by string and size. The 3D view is
 /// drawn off screen at the render scale and filtered up; every interface layer is drawn at
-/// the window's resolution. Needs the GL
-/// context it was made in to be current for its whole life.
+/// the window's resolution. Shadows and multisampling follow the context (RenderQuality: a
+/// software rasteriser gets blob shadows and one sample, anything else sun shadows and 4×)
+/// unless Def says otherwise. Needs the GL context it was made in to be current for its whole life.
 class GlesRenderer {
  public:
   struct Def {
@@ -35,8 +38,13 @@ class GlesRenderer {
     /// The 3D view's resolution as a fraction of the window's (0.25 to 1); 0: automatic,
     /// full resolution up to kAutoScenePixels and scaled down to that many above it.
     float renderScale = 0.f;
-    /// Multisampling of the 3D view (1: none).
-    int samples = 1;
+    /// Multisampling of the 3D view (1: none; clamped to what the context gives); 0: the
+    /// context's tier.
+    int samples = 0;
+    /// Blob or sun shadows; none: the context's tier.
+    std::optional<ShadowKind> shadows{};
+    /// The context's renderer where GL_RENDERER hides it (a browser's WebGL); empty: GL_RENDERER.
+    std::string rendererName{};
   };
   /// The most pixels the automatic render scale draws the 3D view with: what two software-GL
   /// cores draw at 60 frames a second with the interface on top. Up to it the 3D view is drawn
@@ -60,9 +68,13 @@ class GlesRenderer {
   /// must outlive the renderer or be unset first.
   void SetOverlay(AdOverlay* overlay) { this->overlay = overlay; }
 
-  /// Changes Def::renderScale and Def::samples from the next frame on.
+  /// Changes Def::renderScale, Def::samples (0: the tier's) and Def::shadows from the next
+  /// frame on. A shadow map that cannot be made leaves blob shadows (logged).
   void SetRenderScale(float renderScale) { def.renderScale = renderScale; }
-  void SetSamples(int samples) { def.samples = samples; }
+  void SetSamples(int samples);
+  void SetShadows(std::optional<ShadowKind> shadows);
+  /// The shadows and samples in use and why (the context's tier, or what Def asked for).
+  const RenderQuality& Quality() const { return quality; }
 
   /// Waits until the GL has finished every draw so far (benchmarks, read-backs).
   void Finish();
@@ -77,7 +89,12 @@ class GlesRenderer {
  private:
   GlesRenderer();
 
+  void ChooseQuality();
+
   Def def;
+  RenderQuality quality;
+  std::string glRenderer;
+  int maxSamples = 1;
   std::unique_ptr<SceneTarget> target;
   std::unique_ptr<GpuResources> resources;
   std::unique_ptr<QuadBatch> quads;

@@ -12,8 +12,10 @@
 #include "platform/backends/desktop/DriverAllocationScope.h"
 #include "platform/backends/desktop/GpuResources.h"
 #include "platform/backends/desktop/QuadBatch.h"
+#include "platform/backends/desktop/ShadowMap.h"
 #include "platform/core/Log.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -32,6 +34,13 @@ namespace {
 // its interpolated colour and one clamped mix, and the rasteriser interpolates four values.
 // Fog follows RenderSettings::FogFactor at the corners; its clamp is per pixel, so a surface
 // is exact wherever the fog is linear across it (everywhere before its start, say).
+// SUN_SHADOW (with any of the three) keeps the sun's share of the light apart, and each pixel
+// takes it only where the sun's shadow map sees the surface: four filtered compares half a
+// texel either side of it (a smooth 3 × 3-texel tent; a wider spread shows each tap's steps).
+// Against acne the surface is looked up a texel along its normal and a little nearer the sun,
+// by more the steeper it stands to the light (a slope bias, capped: a face almost edge-on to
+// the sun would otherwise lift whole shadows off their casters, as the depth pass's own slope
+// offset does, uncapped, on curved bodies).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -54,16 +63,34 @@ out vec2 vUv;
 #ifdef VERTEX_TEXTURE
 uniform sampler2D uTexture;
 #endif
+#ifdef SUN_SHADOW
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+uniform float uShadowDepthBias;
+out vec3 vSun;
+out vec3 vShadow;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
   float diffuse = max(dot(n, -uSunDirection), 0.0);
+#ifdef SUN_SHADOW
+  vColor = vec4(uColor.rgb * mix(vec3(1.0), uAmbient, uLit), uColor.a);
+  vSun = uColor.rgb * uSunColor * (diffuse * uLit);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+  vShadow.z -= uShadowDepthBias * (1.0 + min(sqrt(1.0 - diffuse * diffuse) / max(diffuse, 0.2), 5.0));
+#else
   vColor = vec4(uColor.rgb * mix(vec3(1.0), uAmbient + uSunColor * diffuse, uLit), uColor.a);
+#endif
 #ifdef TEXTURED
   vUv = aUv;
 #endif
 #ifdef VERTEX_TEXTURE
-  vColor *= textureLod(uTexture, aUv, 0.0);
+  vec4 texel = textureLod(uTexture, aUv, 0.0);
+  vColor *= texel;
+#ifdef SUN_SHADOW
+  vSun *= texel.rgb;
+#endif
 #endif
   vFog = 1.0;
   if (uFog.x > 0.5) {
@@ -84,11 +111,32 @@ uniform sampler2D uTexture;
 #endif
 uniform vec3 uFogColor;
 out vec4 outColor;
+#ifdef SUN_SHADOW
+in vec3 vSun;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTap;
+// How much of the sun reaches the pixel: 1 outside the map's box.
+float SunSeen() {
+  if (any(lessThanEqual(vShadow.xy, vec2(0.0))) || any(greaterThanEqual(vShadow.xy, vec2(1.0))) || vShadow.z >= 1.0)
+    return 1.0;
+  float d = uShadowTap;
+  return 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-d, -d), vShadow.z)) +
+                 texture(uShadowMap, vec3(vShadow.xy + vec2(d, -d), vShadow.z)) +
+                 texture(uShadowMap, vec3(vShadow.xy + vec2(-d, d), vShadow.z)) +
+                 texture(uShadowMap, vec3(vShadow.xy + vec2(d, d), vShadow.z)));
+}
+#endif
 void main() {
-#ifdef TEXTURED
-  vec4 c = texture(uTexture, vUv) * vColor;
+#ifdef SUN_SHADOW
+  vec4 light = vColor + vec4(vSun * SunSeen(), 0.0);
 #else
-  vec4 c = vColor;
+  vec4 light = vColor;
+#endif
+#ifdef TEXTURED
+  vec4 c = texture(uTexture, vUv) * light;
+#else
+  vec4 c = light;
 #endif
   outColor = vec4(mix(uFogColor, c.rgb, clamp(vFog, 0.0, 1.0)), c.a);
 }
@@ -173,13 +221,20 @@ SceneDrawer::~SceneDrawer() {
   GpuResources::Free(particleTexture);
 }
 
-bool SceneDrawer::Build(std::string& error) {
-  const char* const variants[][2] = {{"lit", ""}, {"lit textured", "#define TEXTURED\n"},
-                                      {"lit vertex-textured", "#define VERTEX_TEXTURE\n"}};
-  for (std::size_t i = 0; i < std::size(lit); ++i) {
-    const std::string head = std::string("#version 300 es\n") + variants[i][1];
-    if (!lit[i].Build(variants[i][0], (head + kLitVertex).c_str(), (head + kLitFragment).c_str(), error)) return false;
+bool SceneDrawer::BuildLit(GlProgram (&programs)[3], const char* name, const char* defines, std::string& error) {
+  const char* const variants[][2] = {{"", ""}, {" textured", "#define TEXTURED\n"},
+                                      {" vertex-textured", "#define VERTEX_TEXTURE\n"}};
+  for (std::size_t i = 0; i < std::size(programs); ++i) {
+    const std::string head = std::string("#version 300 es\n") + defines + variants[i][1];
+    if (!programs[i].Build(std::string(name) + variants[i][0], (head + kLitVertex).c_str(),
+                           (head + kLitFragment).c_str(), error))
+      return false;
   }
+  return true;
+}
+
+bool SceneDrawer::Build(std::string& error) {
+  if (!BuildLit(lit, "lit", "", error)) return false;
   if (!flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
   constexpr int kSpot = 64;
   shadowTexture = GpuResources::UploadRgba(kSpot, kSpot, RoundSpot(kSpot, 0.4f, false).data());
@@ -187,11 +242,55 @@ bool SceneDrawer::Build(std::string& error) {
   return true;
 }
 
+bool SceneDrawer::SetSunShadows(bool on, std::string& error) {
+  if (on && !sunMap) {
+    auto map = std::make_unique<ShadowMap>();
+    if (!map->Build(error) || !BuildLit(sunLit, "lit sun-shadowed", "#define SUN_SHADOW\n", error)) return false;
+    sunMap = std::move(map);
+  }
+  sunShadows = on;
+  return true;
+}
+
+bool SceneDrawer::CastSunShadows(Scene& scene, const RenderView& view, RenderStats& stats) {
+  const Light* sun = RenderSettings::Of(scene).ActiveSun();
+  // No sun, or one from below the horizon: nothing to cast, the blobs stay.
+  if (!sun || sun->intensity <= 0.f || sun->Direction().y > -0.05f) return false;
+  const auto ground = std::find_if(opaque.begin(), opaque.end(), [](const Item& item) { return item.ground; });
+  const float groundHeight = ground == opaque.end() ? 0.f : ground->renderer->WorldMatrix()[3].y;
+  sunMap->Begin(ShadowMap::Fit(sun->Direction(), view, groundHeight));
+  // The ground only receives: nothing stands under it.
+  for (const Item& item : opaque) {
+    if (item.ground) continue;
+    const Renderer& r = *item.renderer;
+    const std::shared_ptr<const Mesh>& mesh = Drawn(r);
+    if (mesh->IsSkinned()) UploadSkin(r);
+    sunMap->SetModel(mesh->IsSkinned() ? glm::mat4(1.f) : r.WorldMatrix());
+    DrawSubMesh(resources.MeshFor(mesh), mesh->SubMeshes()[item.subMesh]);
+    ++stats.drawCalls;
+  }
+  sunMap->End();
+  return true;
+}
+
 void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
   const RenderSettings& settings = RenderSettings::Of(scene);
   const Light* sun = settings.ActiveSun();
   sunDirection = sun && sun->intensity > 0.f ? sun->Direction() : glm::vec3(0.f, -1.f, 0.f);
-  for (GlProgram& program : lit) {
+  if (sunCast) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sunMap->Texture());
+    glActiveTexture(GL_TEXTURE0);
+    for (GlProgram& program : sunLit) {
+      program.Use();
+      program.Set("uShadowMap", 1);
+      program.Set("uShadowMatrix", sunMap->WorldToMap());
+      program.Set("uShadowTap", 0.5f / static_cast<float>(ShadowMap::kSize));
+      program.Set("uShadowNormalOffset", sunMap->Texel());
+      program.Set("uShadowDepthBias", sunMap->TexelDepth());
+    }
+  }
+  for (GlProgram& program : sunCast ? sunLit : lit) {
     program.Use();
     program.Set("uViewProjection", view.viewProjection);
     program.Set("uTexture", 0);
@@ -265,7 +364,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   const std::shared_ptr<const Mesh>& mesh = Drawn(r);
   const GpuResources::MeshBuffers& buffers = resources.MeshFor(mesh);
   const Material& m = *item.material;
-  GlProgram& program = lit[!item.texture ? 0 : item.perVertex ? 2 : 1];
+  GlProgram& program = (sunCast ? sunLit : lit)[!item.texture ? 0 : item.perVertex ? 2 : 1];
   if (current != &program) {
     program.Use();
     current = &program;
@@ -450,6 +549,7 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   });
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  sunCast = sunShadows && CastSunShadows(scene, view, stats);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -484,9 +584,12 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   glDepthMask(GL_FALSE);
   DrawHiddenFigures(view, stats);
   glDisable(GL_STENCIL_TEST);
-  for (const Renderer* r : renderers)
-    if (r->IsVisible()) CollectShadow(*r);
-  DrawShadows(view, stats);
+  // Under the sun's map every caster shades for itself.
+  if (!sunCast) {
+    for (const Renderer* r : renderers)
+      if (r->IsVisible()) CollectShadow(*r);
+    DrawShadows(view, stats);
+  }
   if (!seeThrough.empty()) {
     SetLighting(scene, view);
     for (const Item& item : seeThrough) DrawItem(item, stats);
@@ -494,6 +597,11 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
   DrawParticles(scene, view, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  if (sunCast) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ class Material;
 class Mesh;
 class QuadBatch;
 class Renderer;
+class ShadowMap;
 class Texture;
 class Transform;
 class Scene;
@@ -41,7 +42,9 @@ class Scene;
 /// one as wide as its bent shape (fighters). It lies under the shape's middle, at its lowest
 /// point or, if lower, at the height of its outermost ancestor (a model's feet are there).
 /// Under a slanting sun it is drawn out away from the light by half the thing's height times
-/// the slant (at most 1.5), and shifted by half that.
+/// the slant (at most 1.5), and shifted by half that. With sun shadows on (SetSunShadows) and a
+/// sun shining down, a shadow map of every opaque caster but the ground is drawn first and lit
+/// surfaces lose the sun where it is shaded; then there are no blobs.
 class SceneDrawer {
  public:
   /// The material float that asks for (or, at 0, refuses) a blob shadow.
@@ -56,6 +59,9 @@ class SceneDrawer {
   bool Build(std::string& error);
   /// Draws `scene` from `view` (which has a camera) into the bound framebuffer.
   void Draw(Scene& scene, const RenderView& view, RenderStats& stats);
+  /// Sun shadows (true) or blob shadows from the next frame on; the shadow map and its
+  /// programs are made the first time. false with `error`, and the blobs stay.
+  bool SetSunShadows(bool on, std::string& error);
 
  private:
   struct Item {
@@ -83,6 +89,9 @@ class SceneDrawer {
     float radius;
     float height;  // of the thing above its ground
   };
+  static bool BuildLit(GlProgram (&programs)[3], const char* name, const char* defines, std::string& error);
+  /// Draws the casters into the sun's map; false (nothing drawn) when no sun shines down.
+  bool CastSunShadows(Scene& scene, const RenderView& view, RenderStats& stats);
   void SetLighting(Scene& scene, const RenderView& view);
   void DrawItem(const Item& item, RenderStats& stats);
   int FigureOf(const Renderer& renderer) const;
@@ -103,6 +112,10 @@ class SceneDrawer {
   QuadBatch& quads;
   UnlitProgram& unlit;
   GlProgram lit[3];  // plain, textured, textured per vertex
+  GlProgram sunLit[3];  // the same, reading the sun's shadow map
+  std::unique_ptr<ShadowMap> sunMap;  // made when sun shadows are first asked for
+  bool sunShadows = false;
+  bool sunCast = false;  // this frame's casters are in the map
   GlProgram flat;
   const GlProgram* current = nullptr;
   const RenderView* frameView = nullptr;  // the view of the frame being drawn

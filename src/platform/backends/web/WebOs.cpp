@@ -41,6 +41,16 @@ EM_JS(void, web_sync_saves, (), {
   run();
 });
 
+// 1 with the device's name in `out`; 0 where the browser does not give it.
+EM_JS(int, web_gl_renderer, (char* out, int size), {
+  const gl = (typeof GLctx !== "undefined" && GLctx) || Module.ctx;
+  const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  const name = info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL);
+  if (!name) return 0;
+  stringToUTF8(String(name), out, size);
+  return 1;
+});
+
 }  // namespace
 
 void WebOs::Share(const ShareContent& content) {
@@ -62,5 +72,10 @@ Reachability WebOs::NetworkReachability() const {
 }
 
 void SyncWebSaves() { web_sync_saves(); }
+
+std::string WebGlRenderer() {
+  char name[256] = {};
+  return web_gl_renderer(name, sizeof name) == 1 ? std::string(name) : std::string();
+}
 
 }  // namespace platform

@@ -33,4 +33,10 @@ class WebOs : public OsBackend {
 /// the next copy waits for one still running). For Settings::SetOnSaved.
 void SyncWebSaves();
 
+/// What the page's WebGL context really runs on, where the browser says (Chrome and Safari
+/// name every context "WebKit WebGL" in GL_RENDERER; the debug-renderer extension names the
+/// device, such as "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader
+/// driver)"); empty where it does not. Needs the context current.
+std::string WebGlRenderer();
+
 }  // namespace platform
