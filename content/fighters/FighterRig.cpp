@@ -188,6 +188,10 @@ FighterRig::Parts FighterRig::Build(platform::Scene& scene, platform::SceneObjec
     torsoMaterial->color = def.legs;
   }
   skinned.SetSharedMaterials({headMaterial, torsoMaterial});
+  // Its own copies from the start: a fighter copied from a template copies them as it is
+  // made, and changing an outfit or a face later swaps a texture in place.
+  skinned.GetMaterial(0);
+  skinned.GetMaterial(1);
   skinned.bones = {spine};
   skinned.rootBone = hips;
   parts.body = skinned;

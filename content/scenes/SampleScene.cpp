@@ -136,9 +136,13 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
 
   SceneObject& templates = scene.CreateObject("Templates");
   templates.SetActive(false);
+  const std::vector<Outfit> outfits = OutfitArt::Catalogue();
   FighterFactory::EnemyDef enemyDef;
   enemyDef.layer = SampleScene::kEnemyLayer;
   enemyDef.bossIndex = -1;  // an ordinary enemy takes its damage faces from its own outfit
+  // Dressed again at random on its first frame; a costume from the start means that change
+  // only swaps textures, and a steady frame allocates nothing.
+  enemyDef.bodyTexture = outfits.front().DefaultOutfit();
   EnemyController& enemy = FighterFactory::Enemy(scene, &templates.GetTransform(), enemyDef);
   built.enemyTemplate = enemy.Object();
   enemy.Object().AddComponent<OffScreenTarget>();
@@ -146,7 +150,6 @@ std::string BuildWorld(platform::Scene& scene, const std::vector<LevelData::Leve
   built.confetti = EffectArt::Confetti(scene, templates.GetTransform());
   built.damageNumber = EffectArt::DamageNumber(scene, templates.GetTransform());
 
-  const std::vector<Outfit> outfits = OutfitArt::Catalogue();
   PlayerController& player = FighterFactory::Player(
       scene, nullptr,
       {.layer = SampleScene::kPlayerLayer,
