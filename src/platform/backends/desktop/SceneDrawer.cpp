@@ -263,8 +263,8 @@ bool SceneDrawer::CastSunShadows(Scene& scene, const RenderView& view, RenderSta
   for (const Item& item : opaque) {
     if (item.ground) continue;
     const Renderer& r = *item.renderer;
-    const std::shared_ptr<const Mesh>& mesh = Drawn(r);
-    if (mesh->IsSkinned()) UploadSkin(r);
+    const std::shared_ptr<const Mesh>& mesh = *item.mesh;
+    if (mesh->IsSkinned()) UploadSkin(r, mesh);
     sunMap->SetModel(mesh->IsSkinned() ? glm::mat4(1.f) : r.WorldMatrix());
     DrawSubMesh(resources.MeshFor(mesh), mesh->SubMeshes()[item.subMesh]);
     ++stats.drawCalls;
@@ -304,7 +304,7 @@ void SceneDrawer::SetLighting(Scene& scene, const RenderView& view) {
   current = nullptr;
 }
 
-std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer) {
+std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer, const Mesh& mesh) {
   for (std::size_t k = 0; k < bentCount; ++k)
     if (bent[k].renderer == &renderer) return bent[k].vertices;
   if (bentCount == bent.size()) bent.emplace_back();
@@ -312,7 +312,6 @@ std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer) {
   shape.renderer = &renderer;
   std::vector<glm::vec3>& out = shape.vertices;
   const auto& skin = static_cast<const SkinnedMeshRenderer&>(renderer);
-  const Mesh& mesh = *Drawn(renderer);
   const std::vector<glm::mat4> matrices = skin.SkinMatrices();
   const glm::mat4 own = renderer.WorldMatrix();
   const std::size_t n = mesh.VertexCount();
@@ -333,12 +332,12 @@ std::span<const glm::vec3> SceneDrawer::Skin(const Renderer& renderer) {
   return out;
 }
 
-void SceneDrawer::UploadSkin(const Renderer& r) {
-  const GpuResources::MeshBuffers& buffers = resources.MeshFor(Drawn(r));
+void SceneDrawer::UploadSkin(const Renderer& r, const std::shared_ptr<const Mesh>& mesh) {
+  const GpuResources::MeshBuffers& buffers = resources.MeshFor(mesh);
   auto held = std::find_if(skinBufferHolds.begin(), skinBufferHolds.end(),
                            [&](const auto& h) { return h.first == buffers.skinBuffer; });
   if (held != skinBufferHolds.end() && held->second == &r) return;
-  resources.WriteSkin(buffers, Skin(r));
+  resources.WriteSkin(buffers, Skin(r, *mesh));
   if (held == skinBufferHolds.end())
     skinBufferHolds.emplace_back(buffers.skinBuffer, &r);
   else
@@ -361,7 +360,7 @@ const std::shared_ptr<const Mesh>& SceneDrawer::Drawn(const Renderer& r) const {
 
 void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
   const Renderer& r = *item.renderer;
-  const std::shared_ptr<const Mesh>& mesh = Drawn(r);
+  const std::shared_ptr<const Mesh>& mesh = *item.mesh;
   const GpuResources::MeshBuffers& buffers = resources.MeshFor(mesh);
   const Material& m = *item.material;
   GlProgram& program = (sunCast ? sunLit : lit)[!item.texture ? 0 : item.perVertex ? 2 : 1];
@@ -370,7 +369,7 @@ void SceneDrawer::DrawItem(const Item& item, RenderStats& stats) {
     current = &program;
   }
   if (mesh->IsSkinned()) {
-    UploadSkin(r);
+    UploadSkin(r, mesh);
     program.Set("uModel", glm::mat4(1.f));
     program.Set("uNormalMatrix", glm::mat3(1.f));
   } else {
@@ -411,8 +410,8 @@ void SceneDrawer::DrawHiddenFigures(const RenderView& view, RenderStats& stats) 
   for (const Item& item : opaque) {
     if (!item.figure) continue;
     const Renderer& r = *item.renderer;
-    const std::shared_ptr<const Mesh>& mesh = Drawn(r);
-    if (mesh->IsSkinned()) UploadSkin(r);
+    const std::shared_ptr<const Mesh>& mesh = *item.mesh;
+    if (mesh->IsSkinned()) UploadSkin(r, mesh);
     const GpuResources::MeshBuffers& buffers = resources.MeshFor(mesh);
     flat.Set("uMatrix", mesh->IsSkinned() ? view.viewProjection : view.viewProjection * r.WorldMatrix());
     flat.Set("uColor", figures[static_cast<std::size_t>(item.figure - 1)].silhouette);
@@ -435,7 +434,7 @@ void SceneDrawer::CollectShadow(const Renderer& r) {
 
   glm::vec3 lo(0.f), hi(0.f);
   if (r.mesh->IsSkinned()) {
-    const std::span<const glm::vec3> shape = Skin(r);
+    const std::span<const glm::vec3> shape = Skin(r, *Drawn(r));
     lo = hi = shape[0];
     for (std::size_t i = 0; i < shape.size(); i += 2) {
       lo = glm::min(lo, shape[i]);
@@ -531,12 +530,13 @@ void SceneDrawer::Draw(Scene& scene, const RenderView& view, RenderStats& stats)
     const int figure = figures.empty() ? 0 : FigureOf(*r);
     const std::size_t slots = std::min(r->MaterialCount(), r->mesh->SubMeshes().size());
     const float distance = glm::distance(view.cameraPosition, glm::vec3(r->WorldMatrix()[3]));
+    const std::shared_ptr<const Mesh>& drawn = Drawn(*r);
     for (std::size_t i = 0; i < slots; ++i) {
       const Material* m = r->DrawnMaterial(i);
       if (!m || m->color.a <= 0.f) continue;
       const bool perVertex = m->GetFloat(Material::kPerVertexTextureProperty) > 0.f;
       const bool ground = m->GetFloat(Material::kGroundProperty) > 0.f;
-      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, m, m->MainTexture(), i, distance, figure, perVertex, ground});
+      (m->color.a < 1.f ? seeThrough : opaque).push_back({r, &drawn, m, m->MainTexture(), i, distance, figure, perVertex, ground});
     }
   }
   // Near to far so the depth test spares hidden pixels their shading: plain surfaces (no

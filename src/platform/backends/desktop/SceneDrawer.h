@@ -66,6 +66,7 @@ class SceneDrawer {
  private:
   struct Item {
     const Renderer* renderer;
+    const std::shared_ptr<const Mesh>* mesh;  // the build drawn this frame (Drawn)
     const Material* material;
     std::shared_ptr<const Texture> texture;  // null: the plain program, no texture read
     std::size_t subMesh;
@@ -99,12 +100,12 @@ class SceneDrawer {
   void CollectShadow(const Renderer& renderer);
   void DrawShadows(const RenderView& view, RenderStats& stats);
   void DrawParticles(Scene& scene, const RenderView& view, RenderStats& stats);
-  /// Bends a skinned renderer's mesh into world space (positions then normals per vertex),
-  /// once a frame for each renderer.
-  std::span<const glm::vec3> Skin(const Renderer& renderer);
-  /// Puts `renderer`'s bent shape into its mesh's buffers unless they hold it already: fighters
-  /// share meshes, so the buffers hold whichever was written last.
-  void UploadSkin(const Renderer& renderer);
+  /// Bends `mesh`, the build a skinned renderer draws this frame, into world space
+  /// (positions then normals per vertex), once a frame for each renderer.
+  std::span<const glm::vec3> Skin(const Renderer& renderer, const Mesh& mesh);
+  /// Puts `renderer`'s bent shape into the buffers of `mesh` (its build this frame) unless they
+  /// hold it already: fighters share meshes, so the buffers hold whichever was written last.
+  void UploadSkin(const Renderer& renderer, const std::shared_ptr<const Mesh>& mesh);
   /// The build of `renderer`'s mesh drawn this frame: the coarsest its size on screen allows.
   const std::shared_ptr<const Mesh>& Drawn(const Renderer& renderer) const;
 
